@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The 6-byte real in which every coordinate and size of a board is stored.
+//
+// Byte 0 is the biased exponent e (bias 129; 0 means the value 0), bytes 1..5 hold a 39-bit
+// fraction f, byte 1 least significant, and the top bit of byte 5 is the sign s:
+//   value = (-1)^s * (1 + f / 2^39) * 2^(e - 129).
+// Arithmetic is never done in this format: a value widens exactly to long double (the 80-bit
+// extended type), is computed on, and narrows when stored. Narrowing rounds the fraction to
+// nearest with ties away from zero, stores values too small for the exponent as 0 and throws
+// FloatOverflowError for values too large (or not finite).
+class Real48 {
+public:
+  constexpr Real48() = default;
+  Real48(long double value) : FBytes(Narrow(value)) {}
+
+  operator long double() const { return Widen(FBytes); }
+
+  using Bytes = std::array<uint8_t, 6>;
+  static Real48 FromBytes(const Bytes& bytes) {
+    Real48 r;
+    r.FBytes = bytes;
+    return r;
+  }
+  const Bytes& GetBytes() const { return FBytes; }
+
+  static Bytes Narrow(long double value);
+  static long double Widen(const Bytes& bytes);
+
+private:
+  Bytes FBytes{};
+};
+
+static_assert(sizeof(Real48) == 6, "Real48 must stay six bytes");

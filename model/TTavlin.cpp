@@ -1,0 +1,279 @@
+#include "TTavlin.h"
+
+#include <algorithm>
+
+namespace {
+// Unlinks r from a list whose head is `head`, as every record list does it.
+template <typename T> void Unlink(T* r, T*& head) {
+  if (r->Next)
+    r->Next->Prev = r->Prev;
+  if (r->Prev)
+    r->Prev->Next = r->Next;
+  else
+    head = r->Next;
+}
+
+template <typename T> void LinkAtHead(T* r, T*& head) {
+  r->Prev = nullptr;
+  r->Next = head;
+  if (head)
+    head->Prev = r;
+  head = r;
+}
+} // namespace
+
+TTavlin::TTavlin(const std::string& fileName) {
+  try {
+    LoadFromFile(fileName);
+  } catch (...) {
+    FreeAll(); // no destructor runs for a constructor that throws
+    throw;
+  }
+}
+
+TTavlin::~TTavlin() {
+  Notify([this](TTavlinListener& l) { l.TavlinDestroying(this); });
+  FreeAll();
+}
+
+void TTavlin::AddListener(TTavlinListener* listener) {
+  if (listener && std::find(FListeners.begin(), FListeners.end(), listener) == FListeners.end())
+    FListeners.push_back(listener);
+}
+
+void TTavlin::RemoveListener(TTavlinListener* listener) {
+  FListeners.erase(std::remove(FListeners.begin(), FListeners.end(), listener), FListeners.end());
+}
+
+// Teardown frees connections, points, outlines (each with its vertices) and then the group
+// tree, depth first; every count ends at 0 and every head at nil.
+void TTavlin::FreeAll() {
+  while (FSpoje) {
+    TSpoj* s = FSpoje;
+    FSpoje = s->Next;
+    delete s;
+    --FSpojCount;
+  }
+  while (FBody) {
+    TBod* b = FBody;
+    FBody = b->Next;
+    delete b;
+    --FBodCount;
+  }
+  while (FObrysy) {
+    TObrys* o = FObrysy;
+    FObrysy = o->Next;
+    while (o->FirstBod) {
+      TObrysBod* v = o->FirstBod;
+      o->FirstBod = v->Next;
+      delete v;
+      --FObrysBodCount;
+    }
+    delete o;
+    --FObrysCount;
+  }
+  // Depth first without recursion: a deep tree must not exhaust the stack.
+  TSkupina* g = FSkupiny;
+  while (g) {
+    if (g->FirstChild) {
+      g = g->FirstChild;
+      continue;
+    }
+    TSkupina* const parent = g->Parent;
+    TSkupina* const next = g->Next;
+    (parent ? parent->FirstChild : FSkupiny) = next;
+    if (next)
+      next->Prev = nullptr;
+    delete g;
+    --FSkupinaCount;
+    g = next ? next : parent;
+  }
+}
+
+void TTavlin::LinkSpojEnd(TBod* bod, TSpoj* spoj, TSpojEnd& end) {
+  end.Spoj = spoj;
+  LinkAtHead(&end, bod->FirstEnd);
+}
+
+void TTavlin::UnlinkSpojEnd(TBod* bod, TSpojEnd& end) { Unlink(&end, bod->FirstEnd); }
+
+TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
+  TBod* b = new TBod;
+  b->Skupina = skupina;
+  b->X = x;
+  b->Y = y;
+  b->Number = number;
+  LinkAtHead(b, FBody);
+  ++FBodCount;
+  return b;
+}
+
+TSpoj* TTavlin::AddSpoj(TBod* bod1, TBod* bod2) {
+  if (!bod1 || !bod2)
+    return nullptr;
+  TSpoj* s = new TSpoj;
+  s->Bod1 = bod1;
+  s->Bod2 = bod2;
+  LinkSpojEnd(bod1, s, s->End[0]);
+  LinkSpojEnd(bod2, s, s->End[1]);
+  ++bod1->SpojCount;
+  ++bod2->SpojCount;
+  LinkAtHead(s, FSpoje);
+  ++FSpojCount;
+  return s;
+}
+
+TObrys* TTavlin::AddObrys(TSkupina* skupina) {
+  TObrys* o = new TObrys;
+  o->Skupina = skupina;
+  LinkAtHead(o, FObrysy);
+  ++FObrysCount;
+  return o;
+}
+
+TObrysBod* TTavlin::AddObrysBod(TObrys* obrys, Real48 x, Real48 y) {
+  if (!obrys)
+    return nullptr;
+  TObrysBod* v = new TObrysBod;
+  v->X = x;
+  v->Y = y;
+  v->Obrys = obrys;
+  LinkAtHead(v, obrys->FirstBod);
+  ++FObrysBodCount;
+  return v;
+}
+
+TSkupina* TTavlin::AddSkupina(TSkupina* parent) {
+  TSkupina* g = new TSkupina;
+  g->Parent = parent;
+  LinkAtHead(g, parent ? parent->FirstChild : FSkupiny);
+  ++FSkupinaCount;
+  return g;
+}
+
+void TTavlin::DeleteSpoj(TSpoj*& spoj) {
+  if (!spoj)
+    return;
+  TSpoj* s = spoj;
+  Notify([s](TTavlinListener& l) { l.SpojRemoving(s); });
+  --s->Bod1->SpojCount;
+  --s->Bod2->SpojCount;
+  UnlinkSpojEnd(s->Bod1, s->End[0]);
+  UnlinkSpojEnd(s->Bod2, s->End[1]);
+  Unlink(s, FSpoje);
+  delete s;
+  --FSpojCount;
+  FModified = true;
+  spoj = nullptr;
+}
+
+void TTavlin::DeleteBod(TBod*& bod) {
+  if (!bod)
+    return;
+  TBod* b = bod;
+  // The connections at the point go first; a connection to itself is deleted once (its
+  // second end leaves the list together with the first).
+  while (b->FirstEnd) {
+    TSpoj* s = b->FirstEnd->Spoj;
+    DeleteSpoj(s);
+  }
+  Notify([b](TTavlinListener& l) { l.BodRemoving(b); });
+  Unlink(b, FBody);
+  delete b;
+  --FBodCount;
+  FModified = true;
+  bod = nullptr;
+}
+
+void TTavlin::DeleteObrys(TObrys*& obrys) {
+  if (!obrys)
+    return;
+  TObrys* o = obrys;
+  while (o->FirstBod) {
+    TObrysBod* v = o->FirstBod;
+    Notify([v](TTavlinListener& l) { l.ObrysBodRemoving(v); });
+    o->FirstBod = v->Next;
+    delete v;
+    --FObrysBodCount;
+  }
+  Notify([o](TTavlinListener& l) { l.ObrysRemoving(o); });
+  Unlink(o, FObrysy);
+  delete o;
+  --FObrysCount;
+  FModified = true;
+  obrys = nullptr;
+}
+
+TBod* TTavlin::FindBodByNumber(uint16_t number) const {
+  TBod* found = nullptr;
+  for (TBod* b = FBody; b; b = b->Next)
+    if (b->Number == number)
+      found = b;
+  return found;
+}
+
+void TTavlin::MarkBod(TBod* bod) {
+  if (bod)
+    bod->Flags |= MarkFlag;
+}
+
+void TTavlin::MarkOnlyBod(TBod* bod) {
+  for (TBod* b = FBody; b; b = b->Next)
+    b->Flags &= ~MarkFlag;
+  MarkBod(bod);
+}
+
+void TTavlin::MarkSpoj(TSpoj* spoj) {
+  if (spoj)
+    spoj->Flags |= MarkFlag;
+}
+
+void TTavlin::MarkOnlySpoj(TSpoj* spoj) {
+  for (TSpoj* s = FSpoje; s; s = s->Next)
+    s->Flags &= ~MarkFlag;
+  MarkSpoj(spoj);
+}
+
+void TTavlin::MarkObrys(TObrys* obrys) {
+  if (obrys)
+    obrys->Flags |= MarkFlag;
+}
+
+void TTavlin::MarkOnlyObrys(TObrys* obrys) {
+  for (TObrys* o = FObrysy; o; o = o->Next)
+    o->Flags &= ~MarkFlag;
+  MarkObrys(obrys);
+}
+
+// The net is the connected component (points as nodes, connections as edges) holding the
+// start connection. It is traced with an explicit stack of points over the connection ends
+// kept at each point, so a chain of a million tracks costs linear time and no deep recursion.
+void TTavlin::MarkNet(TSpoj* spoj) {
+  MarkOnlySpoj(nullptr);
+  if (!spoj)
+    return;
+  std::vector<TBod*> pending{spoj->Bod2, spoj->Bod1};
+  while (!pending.empty()) {
+    TBod* p = pending.back();
+    pending.pop_back();
+    for (TSpojEnd* e = p->FirstEnd; e; e = e->Next) {
+      TSpoj* s = e->Spoj;
+      if (s->Flags & MarkFlag)
+        continue;
+      s->Flags |= MarkFlag;
+      pending.push_back(s->Bod1 == p ? s->Bod2 : s->Bod1);
+    }
+  }
+}
+
+void TTavlin::SetThicknessOfMarked(Real48 thickness) {
+  for (TSpoj* s = FSpoje; s; s = s->Next)
+    if (s->Flags & MarkFlag)
+      s->Thickness = thickness;
+}
+
+void TTavlin::SetHoleOfMarked(Real48 size) {
+  for (TBod* b = FBody; b; b = b->Next)
+    if (b->Flags & MarkFlag)
+      b->HoleOut = size;
+}

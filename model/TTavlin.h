@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Real48.h"
+#include "TShortString.h"
+#include "TTavlinListener.h"
+#include "TavlinTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A board document: owns every point, connection, outline, outline vertex and group, keeps
+// them in doubly linked lists with new records at the head, and keeps the counts in step.
+class TTavlin {
+public:
+  // Creates the empty document and reads the file at once (a missing file makes a new,
+  // empty document). A read error raises InOutError out of the constructor.
+  explicit TTavlin(const std::string& fileName);
+  virtual ~TTavlin();
+  TTavlin(const TTavlin&) = delete;
+  TTavlin& operator=(const TTavlin&) = delete;
+
+  // Adding. Each hands the new record back; none changes FModified.
+  TBod* AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number);
+  TSpoj* AddSpoj(TBod* bod1, TBod* bod2); // nil when either end is nil
+  TObrys* AddObrys(TSkupina* skupina);
+  TObrysBod* AddObrysBod(TObrys* obrys, Real48 x, Real48 y); // nil without an outline
+  TSkupina* AddSkupina(TSkupina* parent);
+
+  // Deleting. Each takes the caller's reference, does nothing for nil and clears it.
+  void DeleteBod(TBod*& bod);
+  void DeleteSpoj(TSpoj*& spoj);
+  void DeleteObrys(TObrys*& obrys);
+
+  // The point with that number added earliest, or nil.
+  TBod* FindBodByNumber(uint16_t number) const;
+
+  // Marks (bit 0x40 of Flags). None of these changes FModified.
+  void MarkBod(TBod* bod);
+  void MarkOnlyBod(TBod* bod);
+  void MarkSpoj(TSpoj* spoj);
+  void MarkOnlySpoj(TSpoj* spoj);
+  void MarkObrys(TObrys* obrys);
+  void MarkOnlyObrys(TObrys* obrys);
+  // Marks exactly the connections connected to the given one through shared points.
+  void MarkNet(TSpoj* spoj);
+  void SetThicknessOfMarked(Real48 thickness);
+  void SetHoleOfMarked(Real48 size);
+
+  // The group tree.
+  void DeleteSkupina(TSkupina*& skupina);
+  void DissolveSkupina(TSkupina*& skupina);
+  void CreateSkupinaAfter(TSkupina* after, std::string_view name);
+  void MergeSkupiny();
+  void SplitSpoj(TSpoj*& spoj, TSkupina* skupina, Real48 x, Real48 y);
+
+  // The file.
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName);
+
+  // Read access.
+  TBod* GetBody() const { return FBody; }
+  TSpoj* GetSpoje() const { return FSpoje; }
+  TObrys* GetObrysy() const { return FObrysy; }
+  TSkupina* GetSkupiny() const { return FSkupiny; }
+  std::string GetFileName() const { return FFileName; }
+  std::string GetName() const { return FName.Str(); }
+  int32_t GetBodCount() const { return FBodCount; }
+  int32_t GetSpojCount() const { return FSpojCount; }
+  int32_t GetObrysCount() const { return FObrysCount; }
+  int32_t GetObrysBodCount() const { return FObrysBodCount; }
+  int32_t GetSkupinaCount() const { return FSkupinaCount; }
+  int32_t GetBaseUnit() const { return FBaseUnit; }
+  uint8_t GetVerze() const { return FVerze; }
+  bool IsModified() const { return FModified; }
+
+  // Whoever keeps references to records registers here to hear of them before they go.
+  void AddListener(TTavlinListener* listener);
+  void RemoveListener(TTavlinListener* listener);
+
+private:
+  friend class TTavlinReader;
+  friend class TTavlinWriter;
+
+  void RemoveGroupRecursive(TSkupina* g);
+  void UnlinkSpojEnd(TBod* bod, TSpojEnd& end);
+  void LinkSpojEnd(TBod* bod, TSpoj* spoj, TSpojEnd& end);
+  // Tells every listener; a listener may unregister itself meanwhile, so a copy is walked.
+  template <typename F> void Notify(F&& f) {
+    if (FListeners.empty())
+      return;
+    const std::vector<TTavlinListener*> listeners = FListeners;
+    for (TTavlinListener* l : listeners)
+      f(*l);
+  }
+  void FreeAll();
+
+  TShortString FName;
+  std::string FFileName;
+  bool FModified = false;
+  int32_t FBodCount = 0;
+  int32_t FSpojCount = 0;
+  int32_t FObrysCount = 0;
+  int32_t FObrysBodCount = 0;
+  int32_t FSkupinaCount = 0;
+  TSkupina* FSkupiny = nullptr;
+  TSpoj* FSpoje = nullptr;
+  TBod* FBody = nullptr;
+  TObrys* FObrysy = nullptr;
+  uint8_t FVerze = 1;
+  int32_t FBaseUnit = 1000;
+
+  std::vector<TTavlinListener*> FListeners;
+};

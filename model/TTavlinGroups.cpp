@@ -1,0 +1,171 @@
+// The operations of the document that change the group tree, and the connection split.
+
+#include "TTavlin.h"
+
+#include "MessageDialogs.h"
+#include "Rounding.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+// The group and every group below it, each parent before its children.
+std::vector<TSkupina*> Subtree(TSkupina* root) {
+  std::vector<TSkupina*> groups{root};
+  for (size_t i = 0; i < groups.size(); ++i)
+    for (TSkupina* c = groups[i]->FirstChild; c; c = c->Next)
+      groups.push_back(c);
+  return groups;
+}
+} // namespace
+
+void TTavlin::DeleteSkupina(TSkupina*& skupina) {
+  if (!skupina)
+    return;
+  TSkupina* g = skupina;
+  if (!g->Prev) {
+    if (g->Parent)
+      g->Parent->FirstChild = g->Next;
+    else
+      FSkupiny = g->Next;
+  }
+  RemoveGroupRecursive(g);
+  skupina = nullptr;
+}
+
+// Removes the group with everything below it: the points of these groups (with every
+// connection at them, whatever group the other end is in), their outlines with the vertices,
+// then the groups themselves, children before parents, and last unlinks the group from its
+// siblings. The records go in one walk of each list rather than one walk per group, so a
+// large subtree costs time linear in the lists; the lists and counts end as the group-by-group
+// removal leaves them.
+void TTavlin::RemoveGroupRecursive(TSkupina* g) {
+  TSkupina* const prev = g->Prev;
+  TSkupina* const next = g->Next;
+  const std::vector<TSkupina*> groups = Subtree(g);
+  const std::unordered_set<TSkupina*> inside(groups.begin(), groups.end());
+
+  for (TBod* b = FBody; b;) {
+    TBod* following = b->Next;
+    if (b->Skupina && inside.count(b->Skupina)) {
+      // Deleting b's connections never frees another point, so `following` stays valid.
+      DeleteBod(b);
+    }
+    b = following;
+  }
+  for (TObrys* o = FObrysy; o;) {
+    TObrys* following = o->Next;
+    if (o->Skupina && inside.count(o->Skupina))
+      DeleteObrys(o);
+    o = following;
+  }
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+    TSkupina* victim = *it;
+    Notify([victim](TTavlinListener& l) { l.SkupinaRemoving(victim); });
+    delete victim;
+    --FSkupinaCount;
+    FModified = true;
+  }
+  if (next)
+    next->Prev = prev;
+  if (prev)
+    prev->Next = next;
+}
+
+void TTavlin::DissolveSkupina(TSkupina*& skupina) {
+  if (!skupina)
+    return;
+  TSkupina* g = skupina;
+  TSkupina* const parent = g->Parent;
+
+  for (TBod* b = FBody; b; b = b->Next)
+    if (b->Skupina == g)
+      b->Skupina = parent;
+  for (TObrys* o = FObrysy; o; o = o->Next)
+    if (o->Skupina == g)
+      o->Skupina = parent;
+
+  TSkupina* first = g->FirstChild;
+  TSkupina* last = nullptr;
+  for (TSkupina* c = g->FirstChild; c; c = c->Next) {
+    c->Parent = parent;
+    last = c;
+  }
+  if (!first) {
+    first = g->Next;
+    last = g->Prev;
+  }
+  if (first)
+    first->Prev = g->Prev;
+  if (last)
+    last->Next = g->Next;
+  if (g->Next)
+    g->Next->Prev = last;
+  if (g->Prev)
+    g->Prev->Next = first;
+  if (!g->Prev) {
+    if (FSkupiny == g)
+      FSkupiny = first;
+    if (parent && parent->FirstChild == g)
+      parent->FirstChild = first;
+  }
+
+  // With no group left there is no main group to name.
+  const std::string mainName = FSkupiny ? FSkupiny->Name.Str() : std::string("(zadna)");
+  ShowMessage("Skupina " + g->Name.Str() + " byla rozpustena,\rHlavniSkupina je nyni: " +
+              mainName + "\rrozpustena skupina byla vypustena z pameti.");
+
+  Notify([g](TTavlinListener& l) { l.SkupinaRemoving(g); });
+  delete g;
+  skupina = nullptr;
+  --FSkupinaCount;
+  FModified = true;
+}
+
+void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
+  if (!after && FSkupiny)
+    return;
+  TSkupina* g = new TSkupina;
+  ++FSkupinaCount;
+  FModified = true;
+  g->Name = name;
+  if (after) {
+    g->Parent = after->Parent;
+    g->Prev = after;
+    g->Next = after->Next;
+    if (after->Next)
+      after->Next->Prev = g;
+    after->Next = g;
+  } else {
+    FSkupiny = g;
+  }
+}
+
+void TTavlin::MergeSkupiny() {}
+
+// Replaces the connection by a point on it nearest to (x, y) and two connections to its ends.
+// Every intermediate is stored as a 6-byte real, as the coordinates themselves are.
+void TTavlin::SplitSpoj(TSpoj*& spoj, TSkupina* skupina, Real48 x, Real48 y) {
+  if (!spoj)
+    return;
+  TBod* const a = spoj->Bod1;
+  TBod* const b = spoj->Bod2;
+  const Real48 dx = b->X - a->X;
+  const Real48 dy = b->Y - a->Y;
+  const long double len2 = (long double)dx * dx + (long double)dy * dy;
+  Real48 newX = a->X;
+  Real48 newY = a->Y;
+  if (len2 != 0) {
+    Real48 t = ((x - a->X) * (long double)dx + (y - a->Y) * (long double)dy) / len2;
+    if (t > 1)
+      t = 1.0L;
+    if (t < 0)
+      t = 0.0L;
+    newX = a->X + Round(t * (long double)dx);
+    newY = a->Y + Round(t * (long double)dy);
+  }
+  DeleteSpoj(spoj);
+  TBod* middle = AddBod(skupina, newX, newY, 0);
+  AddSpoj(a, middle);
+  AddSpoj(middle, b);
+}

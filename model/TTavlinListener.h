@@ -1,0 +1,22 @@
+#pragma once
+
+struct TBod;
+struct TSpoj;
+struct TObrys;
+struct TObrysBod;
+struct TSkupina;
+class TTavlin;
+
+// Told by the document about every record just before it is freed, so that whoever keeps a
+// plain reference to a record (a view's active objects and drag target) can drop it in time.
+class TTavlinListener {
+public:
+  virtual ~TTavlinListener() = default;
+  virtual void BodRemoving(TBod* bod) {}
+  virtual void SpojRemoving(TSpoj* spoj) {}
+  virtual void ObrysRemoving(TObrys* obrys) {}
+  virtual void ObrysBodRemoving(TObrysBod* vertex) {}
+  virtual void SkupinaRemoving(TSkupina* skupina) {}
+  // The document is being destroyed; it tells nothing more after this.
+  virtual void TavlinDestroying(TTavlin* tavlin) {}
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+// Small helpers shared by the tests: temporary folders, empty documents, file contents.
+
+#include "RecordingMessageHandler.h"
+#include "TTavlin.h"
+#include "TavlinInvariants.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+  TempDir() {
+    std::random_device rd;
+    for (;;) {
+      FPath = std::filesystem::temp_directory_path() /
+              ("tavlin-test-" + std::to_string(rd()) + std::to_string(rd()));
+      if (std::filesystem::create_directory(FPath))
+        break;
+    }
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  std::string File(const std::string& name) const { return (FPath / name).string(); }
+
+private:
+  std::filesystem::path FPath;
+};
+
+// An empty document: its file name names no file, and the message saying so is swallowed.
+inline std::unique_ptr<TTavlin> NewEmptyTavlin() {
+  TRecordingMessageHandler quiet;
+  TMessageHandlerScope scope(quiet);
+  return std::make_unique<TTavlin>("/nonexistent-tavlin-dir/NONAME1");
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary);
+  out << contents;
+}
+
+} // namespace testing_support
+
+#define EXPECT_INVARIANTS(tavlin) EXPECT_EQ(CheckInvariants(tavlin), "")
+#define ASSERT_INVARIANTS(tavlin) ASSERT_EQ(CheckInvariants(tavlin), "")
