@@ -14,7 +14,7 @@ Real48::Bytes Real48::Narrow(long double value) {
   int exp2 = 0;
   // |value| = m * 2^exp2 with m in [0.5, 1); m * 2^40 is exact in the 64-bit mantissa.
   long double m = std::frexp(std::fabs(value), &exp2);
-  long double scaled = std::ldexp(m, 40); // in [2^39, 2^40)
+  long double scaled = std::ldexp(m, 40);                        // in [2^39, 2^40)
   uint64_t mantissa = static_cast<uint64_t>(std::round(scaled)); // ties away from zero
   int biased = exp2 + 128;
   if (mantissa == (uint64_t{1} << 40)) { // the rounding carried out of the fraction
@@ -44,4 +44,12 @@ long double Real48::Widen(const Bytes& b) {
   const uint64_t mantissa = fraction | (uint64_t{1} << 39);
   long double v = std::ldexp(static_cast<long double>(mantissa), int(b[0]) - 129 - 39);
   return (b[5] & 0x80) ? -v : v;
+}
+
+long double Real48::RoundToPrecision(long double value) {
+  if (!std::isfinite(value) || value == 0)
+    return value;
+  int exp2 = 0;
+  const long double m = std::frexp(value, &exp2);
+  return std::ldexp(std::round(std::ldexp(m, 40)), exp2 - 40);
 }

@@ -28,6 +28,9 @@ public:
   const Bytes& GetBytes() const { return FBytes; }
 
   static Bytes Narrow(long double value);
+  // The value rounded to the 40 significant bits a Real48 keeps (ties away from zero), with
+  // no range check: for intermediate results that are rounded as if stored but need not be.
+  static long double RoundToPrecision(long double value);
   static long double Widen(const Bytes& bytes);
 
 private:

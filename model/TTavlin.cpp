@@ -95,7 +95,9 @@ void TTavlin::LinkSpojEnd(TBod* bod, TSpoj* spoj, TSpojEnd& end) {
   LinkAtHead(&end, bod->FirstEnd);
 }
 
-void TTavlin::UnlinkSpojEnd(TBod* bod, TSpojEnd& end) { Unlink(&end, bod->FirstEnd); }
+void TTavlin::UnlinkSpojEnd(TBod* bod, TSpojEnd& end) {
+  Unlink(&end, bod->FirstEnd);
+}
 
 TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
   TBod* b = new TBod;

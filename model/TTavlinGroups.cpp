@@ -112,8 +112,8 @@ void TTavlin::DissolveSkupina(TSkupina*& skupina) {
 
   // With no group left there is no main group to name.
   const std::string mainName = FSkupiny ? FSkupiny->Name.Str() : std::string("(zadna)");
-  ShowMessage("Skupina " + g->Name.Str() + " byla rozpustena,\rHlavniSkupina je nyni: " +
-              mainName + "\rrozpustena skupina byla vypustena z pameti.");
+  ShowMessage("Skupina " + g->Name.Str() + " byla rozpustena,\rHlavniSkupina je nyni: " + mainName +
+              "\rrozpustena skupina byla vypustena z pameti.");
 
   Notify([g](TTavlinListener& l) { l.SkupinaRemoving(g); });
   delete g;

@@ -38,7 +38,7 @@ struct TBod {
   uint16_t Number = 0;
   uint8_t Flags = 0;
   Real48 HoleIn{800.0L};
-  Real48 HoleOut{3000.0L}; // radius of the point's circle
+  Real48 HoleOut{3000.0L};      // radius of the point's circle
   TSpojEnd* FirstEnd = nullptr; // the connection ends at this point
 };
 

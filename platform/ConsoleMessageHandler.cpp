@@ -41,4 +41,6 @@ TMsgDlgBtn TConsoleMessageHandler::MessageDlg(const std::string& text, TMsgDlgTy
   return mbOK;
 }
 
-void TConsoleMessageHandler::ShowMessage(const std::string& text) { Write("", text); }
+void TConsoleMessageHandler::ShowMessage(const std::string& text) {
+  Write("", text);
+}

@@ -12,8 +12,7 @@ public:
   explicit TConsoleMessageHandler(bool answerYes);
   TConsoleMessageHandler(bool answerYes, std::ostream& out);
 
-  TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type,
-                        TMsgDlgButtons buttons) override;
+  TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   void ShowMessage(const std::string& text) override;
 
 private:

@@ -17,10 +17,14 @@ TMessageHandler* SetMessageHandler(TMessageHandler* handler) {
   return previous;
 }
 
-TMessageHandler& CurrentMessageHandler() { return gHandler ? *gHandler : DefaultHandler(); }
+TMessageHandler& CurrentMessageHandler() {
+  return gHandler ? *gHandler : DefaultHandler();
+}
 
 TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   return CurrentMessageHandler().MessageDlg(text, type, buttons);
 }
 
-void ShowMessage(const std::string& text) { CurrentMessageHandler().ShowMessage(text); }
+void ShowMessage(const std::string& text) {
+  CurrentMessageHandler().ShowMessage(text);
+}

@@ -12,8 +12,12 @@ enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore };
 
 // A set of buttons: combine with the bit of each button, e.g. Buttons(mbYes) | Buttons(mbNo).
 using TMsgDlgButtons = unsigned;
-constexpr TMsgDlgButtons Buttons(TMsgDlgBtn b) { return 1u << b; }
-constexpr bool HasButton(TMsgDlgButtons set, TMsgDlgBtn b) { return (set & Buttons(b)) != 0; }
+constexpr TMsgDlgButtons Buttons(TMsgDlgBtn b) {
+  return 1u << b;
+}
+constexpr bool HasButton(TMsgDlgButtons set, TMsgDlgBtn b) {
+  return (set & Buttons(b)) != 0;
+}
 
 class TMessageHandler {
 public:

@@ -20,8 +20,7 @@ public:
   // question is answered with mbNo when offered, else mbOK.
   void Answer(TMsgDlgBtn button) { FAnswers.push_back(button); }
 
-  TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type,
-                        TMsgDlgButtons buttons) override;
+  TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   void ShowMessage(const std::string& text) override;
 
   const std::vector<TMessage>& Messages() const { return FMessages; }

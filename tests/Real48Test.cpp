@@ -1,12 +1,14 @@
-#include "PlatformErrors.h"
 #include "Real48.h"
+#include "PlatformErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-Real48::Bytes BytesOf(long double v) { return Real48(v).GetBytes(); }
+Real48::Bytes BytesOf(long double v) {
+  return Real48(v).GetBytes();
+}
 } // namespace
 
 TEST(Real48, LayoutOfKnownValues) {
@@ -20,8 +22,8 @@ TEST(Real48, LayoutOfKnownValues) {
 }
 
 TEST(Real48, WholeNumbersAndBoardValuesAreExact) {
-  for (long double v : {1500.0L * 1000.0L, 2540.0L, -5080.0L, 1e11L, 549755813887.0L, 0.5L,
-                        -0.25L, 1.0L / 1024})
+  for (long double v :
+       {1500.0L * 1000.0L, 2540.0L, -5080.0L, 1e11L, 549755813887.0L, 0.5L, -0.25L, 1.0L / 1024})
     EXPECT_EQ(static_cast<long double>(Real48(v)), v) << static_cast<double>(v);
 }
 
@@ -30,12 +32,12 @@ TEST(Real48, NarrowingRoundsToNearestWithTiesAwayFromZero) {
   const struct {
     long double in, out;
   } cases[] = {
-      {1 + ulp / 2, 1 + ulp},           // tie: away from zero
-      {-(1 + ulp / 2), -(1 + ulp)},     // tie, negative: away from zero
-      {1 + 3 * ulp / 2, 1 + 2 * ulp},   // tie with an odd last bit: still away
-      {1 + ulp / 4, 1.0L},              // below half: down
-      {1 + 3 * ulp / 4, 1 + ulp},       // above half: up
-      {2 - ulp / 2, 2.0L},              // carry out of the fraction raises the exponent
+      {1 + ulp / 2, 1 + ulp},         // tie: away from zero
+      {-(1 + ulp / 2), -(1 + ulp)},   // tie, negative: away from zero
+      {1 + 3 * ulp / 2, 1 + 2 * ulp}, // tie with an odd last bit: still away
+      {1 + ulp / 4, 1.0L},            // below half: down
+      {1 + 3 * ulp / 4, 1 + ulp},     // above half: up
+      {2 - ulp / 2, 2.0L},            // carry out of the fraction raises the exponent
       {-(2 - ulp / 4), -2.0L},
   };
   for (auto c : cases)

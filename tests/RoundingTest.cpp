@@ -9,9 +9,8 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
   const struct {
     long double in;
     int64_t out;
-  } cases[] = {{2.5L, 2},   {3.5L, 4},   {-1.5L, -2}, {-2.5L, -2}, {0.5L, 0},
-               {1.4L, 1},   {1.6L, 2},   {-0.4L, 0},  {9999.5L, 10000},
-               {9998.5L, 9998}, {0.0L, 0}};
+  } cases[] = {{2.5L, 2}, {3.5L, 4},  {-1.5L, -2},      {-2.5L, -2},     {0.5L, 0}, {1.4L, 1},
+               {1.6L, 2}, {-0.4L, 0}, {9999.5L, 10000}, {9998.5L, 9998}, {0.0L, 0}};
   for (auto c : cases)
     EXPECT_EQ(Round(c.in), c.out) << static_cast<double>(c.in);
 }

@@ -15,7 +15,9 @@ template <typename T> std::vector<T*> ListOf(T* head) {
   return out;
 }
 
-bool Marked(uint8_t flags) { return (flags & MarkFlag) != 0; }
+bool Marked(uint8_t flags) {
+  return (flags & MarkFlag) != 0;
+}
 
 class TavlinTest : public ::testing::Test {
 protected:
@@ -87,7 +89,7 @@ TEST_F(TavlinTest, AddsWithAMissingPartnerChangeNothing) {
 
 TEST_F(TavlinTest, GroupNamesKeepSixtyFourCharacters) {
   TSkupina* g = t.AddSkupina(nullptr);
-  g->Name = std::string(70, 'x') ;
+  g->Name = std::string(70, 'x');
   EXPECT_EQ(g->Name.Str(), std::string(64, 'x'));
 }
 

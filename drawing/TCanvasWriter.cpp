@@ -1,0 +1,80 @@
+// Mapping between board coordinates and screen pixels.
+//
+// Screen to board: an integer product (pixels x base unit x 100) divided by the zoom with
+// truncation toward zero. The products are taken in 64 bits: wherever the classic 32-bit
+// product fits, the results are the same, and beyond it (a base unit in the millions, or a
+// huge drawing area) they stay right instead of wrapping.
+//
+// Board to screen: the quotient length x zoom / (base unit x 100), rounded to 6-byte-real
+// precision and then to the nearest integer, halves to even. The board centre is rounded to
+// whole units before it is subtracted.
+//
+// A base unit of 0 or below (a file may say so) is taken as 1, and a zoom of 0 as 1, so that
+// no conversion divides by zero.
+
+#include "TCanvasWriter.h"
+
+#include "Rounding.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int64_t PixelLimit = int64_t{1} << 61;
+
+int64_t BaseUnitOf(const TPohled& p) {
+  return p.BaseUnit > 0 ? p.BaseUnit : 1;
+}
+int64_t ZoomOf(const TPohled& p) {
+  return p.Zoom > 0 ? p.Zoom : 1;
+}
+
+// |pixels| < 2^32 and the base unit < 2^31: the product needs more than 64 bits at worst.
+long double ScreenToBoardOffset(const TPohled& p, int64_t pixels) {
+  const __int128 product = static_cast<__int128>(pixels) * BaseUnitOf(p) * 100;
+  return static_cast<long double>(product / ZoomOf(p));
+}
+
+int64_t BoardToPixels(const TPohled& p, long double length) {
+  const long double q =
+      Real48::RoundToPrecision(length * ZoomOf(p) / static_cast<long double>(BaseUnitOf(p) * 100));
+  return std::clamp<int64_t>(Round(q), -PixelLimit, PixelLimit);
+}
+} // namespace
+
+void TCanvasWriter::SetViewport(TPohled& p, int32_t left, int32_t top, int32_t right,
+                                int32_t bottom) const {
+  if (!(left < right && top < bottom))
+    return;
+  p.ViewLeft = left;
+  p.ViewTop = top;
+  p.ViewRight = right;
+  p.ViewBottom = bottom;
+  p.ScreenCenterX = static_cast<int32_t>(left + (int64_t{right} - left) / 2);
+  p.ScreenCenterY = static_cast<int32_t>(top + (int64_t{bottom} - top) / 2);
+}
+
+long double TCanvasWriter::ScreenToBoardLen(const TPohled& p, int32_t n) const {
+  return ScreenToBoardOffset(p, n);
+}
+
+long double TCanvasWriter::ScreenToBoardX(const TPohled& p, int32_t x) const {
+  return p.CenterX + ScreenToBoardOffset(p, int64_t{x} - p.ScreenCenterX);
+}
+
+long double TCanvasWriter::ScreenToBoardY(const TPohled& p, int32_t y) const {
+  return p.CenterY + ScreenToBoardOffset(p, int64_t{y} - p.ScreenCenterY);
+}
+
+int64_t TCanvasWriter::BoardToScreenLen(const TPohled& p, long double length) const {
+  return BoardToPixels(p, length);
+}
+
+int64_t TCanvasWriter::BoardToScreenX(const TPohled& p, long double x) const {
+  return std::clamp<int64_t>(BoardToPixels(p, x - Round(p.CenterX)) + p.ScreenCenterX, -PixelLimit,
+                             PixelLimit);
+}
+
+int64_t TCanvasWriter::BoardToScreenY(const TPohled& p, long double y) const {
+  return std::clamp<int64_t>(BoardToPixels(p, y - Round(p.CenterY)) + p.ScreenCenterY, -PixelLimit,
+                             PixelLimit);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Real48.h"
+
+#include <cstdint>
+
+struct TBod;
+struct TSpoj;
+struct TObrys;
+struct TObrysBod;
+struct TSkupina;
+
+enum TPointMode : uint8_t { PointNo = 0, PointOne = 1, PointAll = 2 };
+
+// The state of one view: what is under the mouse, what is dragged, which board point is at the
+// centre, zoom and grid, modes, the drawing area and the flags that tie mouse handling to
+// repainting. A plain record, copied by value; the work box holds one.
+struct TPohled {
+  TBod* ActiveBod = nullptr;
+  TSpoj* ActiveSpoj = nullptr;
+  TObrysBod* ActiveObrysBod = nullptr;
+  TObrys* ActiveObrys = nullptr;
+  TSkupina* ActiveSkupina = nullptr;
+  Real48* DragX = nullptr; // the X field of the point or vertex being dragged
+  Real48* DragY = nullptr;
+  bool CenterCross = false;
+  Real48 CenterX;
+  Real48 CenterY;
+  Real48 AnchorX;
+  Real48 AnchorY;
+  Real48 MouseX;
+  Real48 MouseY;
+  bool GridVisible = false;
+  bool Catch = false;
+  Real48 Modul;
+  bool BodChanged = false;
+  bool SpojChanged = false;
+  bool ObrysBodChanged = false;
+  bool ObrysChanged = false;
+  int32_t ScreenCenterX = 0;
+  int32_t ScreenCenterY = 0;
+  int32_t ViewLeft = 0;
+  int32_t ViewTop = 0;
+  int32_t ViewRight = 0;
+  int32_t ViewBottom = 0;
+  uint16_t Zoom = 0;
+  int32_t BaseUnit = 0;
+  TPointMode PointMode = PointNo;
+  uint8_t EditMode = 0; // 0 view, 1 connections, 2 outlines
+  bool ButtonDown = false;
+  bool Panning = false;
+};
+
+// A record with the defaults a new work box gives its view: cross-hair on, module 2500,
+// zoom 100 %, 1000 board units per pixel.
+TPohled DefaultPohled();
