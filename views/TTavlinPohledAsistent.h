@@ -1,0 +1,36 @@
+#pragma once
+
+class QWidget;
+class TCanvasWriter;
+class TTavlinPohledForm;
+
+// One entry of the assistant's list of open view windows.
+struct TPohledItem {
+  TTavlinPohledForm* Form = nullptr;
+  TPohledItem* Prev = nullptr;
+  TPohledItem* Next = nullptr;
+};
+
+// The keeper of one document's view windows: opens them, forgets a closed one and asks every
+// visible one to repaint after an edit. It owns the list items, not the windows: a view
+// window belongs to the document window that opened it.
+class TTavlinPohledAsistent {
+public:
+  explicit TTavlinPohledAsistent(TCanvasWriter* canvasWriter);
+  virtual ~TTavlinPohledAsistent();
+  TTavlinPohledAsistent(const TTavlinPohledAsistent&) = delete;
+  TTavlinPohledAsistent& operator=(const TTavlinPohledAsistent&) = delete;
+
+  // Opens and shows one more view window owned by `owner` (the document window); the new
+  // window heads the list and is also handed back.
+  TTavlinPohledForm* AddPohled(QWidget* owner);
+  void RemovePohled(TTavlinPohledForm* form);
+  void RepaintAll();
+
+  TPohledItem* GetPohledy() const { return FPohledy; }
+  TCanvasWriter* GetCanvasWriter() const { return FCanvasWriter; }
+
+private:
+  TPohledItem* FPohledy = nullptr;
+  TCanvasWriter* FCanvasWriter;
+};
