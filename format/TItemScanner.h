@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Reads the numbers of one item (a point, a connection, a vertex or a single value) in
+// order. Each number is two steps: a gap step skips everything that cannot start it, and a
+// value step takes the longest run of its characters. Whatever separators stand between the
+// numbers, they are passed over; a number missing at the end of the item reads as 0, and a
+// "-" before an integer or an unsigned real is a separator, so those are never negative.
+class TItemScanner {
+public:
+  explicit TItemScanner(std::string_view item) : FItem(item) {}
+
+  uint32_t Integer();
+  long double UnsignedReal();
+  long double SignedReal();
+  // A point number: the gap ends at a digit or a ".", then only digits are taken.
+  uint32_t PointNumber();
+  // An unsigned real taken only for its digits before the point.
+  uint32_t IntegerPartOfReal();
+
+private:
+  enum TSet : unsigned { Digits = 1, DigitsAndPoint = 3, DigitsPointAndMinus = 7 };
+
+  // Moves past the last run and takes the longest run of characters in (or, for a gap, out
+  // of) the set.
+  std::string_view Step(TSet set, bool inSet);
+  std::string_view Number(TSet gap, TSet value) {
+    Step(gap, false);
+    return Step(value, true);
+  }
+
+  std::string_view FItem;
+  size_t FPos = 0;
+  size_t FLast = 0;
+};

@@ -1,0 +1,229 @@
+#include "TTavlinReader.h"
+
+#include "MessageDialogs.h"
+#include "TFileDescriptor.h"
+#include "TItemScanner.h"
+#include "TTavlin.h"
+#include "TTavlinTokenizer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+// A value that a 6-byte real cannot hold (beyond about 1.7e38) is stored as 0, as a missing
+// number would be; the rest of the file still reads.
+Real48 Store(long double value) {
+  constexpr long double limit = 170141183460469231731687303715884105728.0L - // 2^127
+                                77371252455336267181195264.0L;               // - 2^86
+  if (!(std::fabs(value) < limit))
+    return Real48();
+  return Real48(value);
+}
+
+void WarnUnreadable(const std::string& fileName) {
+  MessageDlg("Soubor \"" + fileName + "\" se nepodarilo nacist.", TMsgDlgType::mtWarning,
+             Buttons(mbOK));
+}
+} // namespace
+
+void TTavlin::LoadFromFile(const std::string& fileName) {
+  FVerze = 1;
+  TTavlinReader(*this).Load(fileName);
+  FFileName = fileName;
+  FModified = false;
+}
+
+// Only a name that names nothing makes a new document; anything that is there but cannot be
+// read as a file (a folder, a file without read permission, a path that cannot be examined)
+// gets the warning instead.
+void TTavlinReader::Load(const std::string& fileName) {
+  FNameTarget = &FTavlin.FName;
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      ShowMessage("Vytvoren tavlin, ktery bude ulozen jako: \r" + fileName);
+    else
+      WarnUnreadable(fileName);
+    return;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    WarnUnreadable(fileName);
+    return;
+  }
+  TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.IsOpen()) {
+    WarnUnreadable(fileName);
+    return;
+  }
+  TTavlinTokenizer tokens(file.Get());
+  Parse(tokens);
+}
+
+TTavlinReader::TElement TTavlinReader::KindOf(std::string_view tag) {
+  static constexpr std::pair<std::string_view, TElement> known[] = {
+      {"TAVLIN", TElement::Tavlin},   {"NAZEV", TElement::Nazev},
+      {"VERZE", TElement::Verze},     {"BASE_UNIT", TElement::BaseUnit},
+      {"SKUPINA", TElement::Skupina}, {"ATTR", TElement::Attr},
+      {"BODY", TElement::Body},       {"OBRYS", TElement::Obrys},
+      {"SPOJE", TElement::Spoje}};
+  for (const auto& [name, kind] : known)
+    if (tag == name)
+      return kind;
+  return TElement::Other;
+}
+
+// The top level is an element with an empty name: a lone "/" tag closes it and ends the read.
+// At the end of the file every open element closes, groups restoring the current group.
+void TTavlinReader::Parse(TTavlinTokenizer& tokens) {
+  Push(TElement::Other, {});
+  while (!FOpen.empty()) {
+    switch (tokens.Next()) {
+    case TTokenKind::EndOfFile:
+      while (!FOpen.empty())
+        Close();
+      return;
+    case TTokenKind::Empty:
+      break;
+    case TTokenKind::Text:
+      HandleText(FOpen.back().Kind, tokens.Token());
+      break;
+    case TTokenKind::Tag:
+      if (Closes(tokens.Token()))
+        Close();
+      else
+        Open(tokens.Token());
+      break;
+    }
+  }
+}
+
+bool TTavlinReader::Closes(std::string_view tag) const {
+  const std::string_view name = std::string_view(FNames).substr(FOpen.back().NameStart);
+  return tag.size() == name.size() + 1 && tag[0] == '/' && tag.substr(1) == name;
+}
+
+void TTavlinReader::Push(TElement kind, std::string_view name) {
+  FOpen.push_back({kind, FNames.size(), FSkupina});
+  FNames.append(name);
+}
+
+// The name and attribute targets move to whatever opens last and stay there when it closes.
+void TTavlinReader::Open(std::string_view tag) {
+  const TElement kind = KindOf(tag);
+  Push(kind, tag);
+  switch (kind) {
+  case TElement::Tavlin:
+    FNameTarget = &FTavlin.FName;
+    break;
+  case TElement::Skupina:
+    FSkupina = FTavlin.AddSkupina(FSkupina);
+    FNameTarget = &FSkupina->Name;
+    FAttrTarget = &FSkupina->Flags;
+    break;
+  case TElement::Obrys:
+    FObrys = FTavlin.AddObrys(FSkupina);
+    FAttrTarget = &FObrys->Flags;
+    break;
+  default:
+    break;
+  }
+}
+
+void TTavlinReader::Close() {
+  const TOpenElement closed = FOpen.back();
+  FOpen.pop_back();
+  FNames.resize(closed.NameStart);
+  if (closed.Kind == TElement::Skupina)
+    FSkupina = closed.OuterGroup;
+}
+
+void TTavlinReader::HandleText(TElement kind, std::string_view text) {
+  switch (kind) {
+  case TElement::Nazev:
+    *FNameTarget = text; // the name keeps its first 64 characters
+    break;
+  case TElement::Body:
+    ReadBod(text);
+    break;
+  case TElement::Spoje:
+    ReadSpoj(text);
+    break;
+  case TElement::Obrys:
+    ReadObrysBod(text);
+    break;
+  case TElement::Verze:
+    ReadVerze(text);
+    break;
+  case TElement::BaseUnit:
+    ReadBaseUnit(text);
+    break;
+  case TElement::Attr:
+    ReadAttr(text);
+    break;
+  default:
+    break;
+  }
+}
+
+long double TTavlinReader::CoordinateScale() const {
+  return FTavlin.FVerze == 1 ? 1000.0L : 1.0L;
+}
+
+// A point item without sizes gets sizes 0, not the defaults of a new point.
+void TTavlinReader::ReadBod(std::string_view item) {
+  TItemScanner s(item);
+  const uint32_t number = s.PointNumber();
+  const long double x = s.SignedReal() * CoordinateScale();
+  const long double y = s.SignedReal() * CoordinateScale();
+  const long double holeIn = s.UnsignedReal();
+  const long double holeOut = s.UnsignedReal();
+  const uint32_t flags = s.Integer();
+  TBod* bod = FTavlin.AddBod(FSkupina, Store(x), Store(y), static_cast<uint16_t>(number));
+  bod->Flags = static_cast<uint8_t>(flags);
+  bod->HoleIn = Store(holeIn);
+  bod->HoleOut = Store(holeOut);
+  FIndex.Add(number, bod);
+}
+
+// The ends are found by the full number read, so boards of more than 65535 points keep
+// every connection on its own points.
+void TTavlinReader::ReadSpoj(std::string_view item) {
+  TItemScanner s(item);
+  TBod* bod1 = FIndex.Find(s.Integer());
+  TBod* bod2 = FIndex.Find(s.Integer());
+  const uint32_t flags = s.Integer();
+  const long double thickness = s.UnsignedReal();
+  TSpoj* spoj = FTavlin.AddSpoj(bod1, bod2);
+  if (!spoj)
+    return; // an end that was never read: the item is passed over
+  spoj->Flags = static_cast<uint8_t>(flags);
+  spoj->Thickness = Store(thickness);
+}
+
+void TTavlinReader::ReadObrysBod(std::string_view item) {
+  TItemScanner s(item);
+  const long double x = s.SignedReal() * CoordinateScale();
+  const long double y = s.SignedReal() * CoordinateScale();
+  FTavlin.AddObrysBod(FObrys, Store(x), Store(y));
+}
+
+void TTavlinReader::ReadVerze(std::string_view item) {
+  FTavlin.FVerze = static_cast<uint8_t>(TItemScanner(item).Integer());
+}
+
+// Views divide by the base unit, so a base unit of 0 (or one without digits, or one beyond
+// the 32-bit range) is not taken: the document keeps the one it has.
+void TTavlinReader::ReadBaseUnit(std::string_view item) {
+  const uint32_t unit = TItemScanner(item).IntegerPartOfReal();
+  if (unit != 0 && unit <= uint32_t(INT32_MAX))
+    FTavlin.FBaseUnit = static_cast<int32_t>(unit);
+}
+
+void TTavlinReader::ReadAttr(std::string_view item) {
+  const uint32_t value = TItemScanner(item).Integer();
+  if (value <= 255 && FAttrTarget)
+    *FAttrTarget = static_cast<uint8_t>(value);
+}

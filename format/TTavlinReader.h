@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Real48.h"
+#include "TPointIndex.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TTavlin;
+class TTavlinTokenizer;
+class TShortString;
+struct TSkupina;
+struct TObrys;
+
+// Reads a board file into an empty document. The reader is tolerant: it never rejects a
+// file, takes what it recognises and passes over the rest. Open elements are kept on an
+// explicit stack, not in the call stack, so any depth of nesting is safe.
+class TTavlinReader {
+public:
+  explicit TTavlinReader(TTavlin& tavlin) : FTavlin(tavlin) {}
+
+  // Reads the file, or tells the user that it does not exist (a new document) or cannot be
+  // read. A read error raises InOutError; the file is closed on every path.
+  void Load(const std::string& fileName);
+
+private:
+  enum class TElement : uint8_t {
+    Other,
+    Tavlin,
+    Nazev,
+    Verze,
+    BaseUnit,
+    Skupina,
+    Attr,
+    Body,
+    Obrys,
+    Spoje
+  };
+  struct TOpenElement {
+    TElement Kind;
+    size_t NameStart;     // the element's name is FNames from here to the next element's
+    TSkupina* OuterGroup; // the current group when a SKUPINA opened
+  };
+
+  static TElement KindOf(std::string_view tag);
+  void Parse(TTavlinTokenizer& tokens);
+  bool Closes(std::string_view tag) const;
+  void Open(std::string_view tag);
+  void Close();
+  void Push(TElement kind, std::string_view name);
+  void HandleText(TElement kind, std::string_view text);
+
+  void ReadBod(std::string_view item);
+  void ReadSpoj(std::string_view item);
+  void ReadObrysBod(std::string_view item);
+  void ReadVerze(std::string_view item);
+  void ReadBaseUnit(std::string_view item);
+  void ReadAttr(std::string_view item);
+  // The coordinate scale of the version in force when the item is read.
+  long double CoordinateScale() const;
+
+  TTavlin& FTavlin;
+  TSkupina* FSkupina = nullptr;
+  TObrys* FObrys = nullptr;
+  TShortString* FNameTarget = nullptr;
+  uint8_t* FAttrTarget = nullptr;
+  TPointIndex FIndex;
+  std::vector<TOpenElement> FOpen;
+  std::string FNames;
+};

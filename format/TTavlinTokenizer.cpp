@@ -1,0 +1,92 @@
+#include "TTavlinTokenizer.h"
+
+#include "PlatformErrors.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+enum : unsigned char { Start = 1, Alphabet = 2, Terminator = 4 };
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> t{};
+  for (int c = 33; c <= 63; ++c)
+    t[c] |= Start;
+  for (int c = 32; c <= 58; ++c)
+    t[c] |= Alphabet;
+  t['?'] |= Alphabet;
+  t['_'] |= Alphabet;
+  for (int c = 'A'; c <= 'Z'; ++c)
+    t[c] |= Start | Alphabet;
+  for (int c = 'a'; c <= 'z'; ++c)
+    t[c] |= Start | Alphabet;
+  for (char c : {';', '<', '=', '>'})
+    t[static_cast<unsigned char>(c)] |= Terminator;
+  return t;
+}
+constexpr std::array<unsigned char, 256> Classes = MakeClasses();
+} // namespace
+
+TTavlinTokenizer::TTavlinTokenizer(int fd) : FFd(fd), FBuffer(new unsigned char[BlockSize]) {}
+
+bool TTavlinTokenizer::Refill() {
+  if (FDrained)
+    return false;
+  for (;;) {
+    const ssize_t n = ::read(FFd, FBuffer.get(), BlockSize);
+    if (n > 0) {
+      FPos = FBuffer.get();
+      FEnd = FPos + n;
+      return true;
+    }
+    if (n == 0) {
+      FDrained = true;
+      return false;
+    }
+    if (errno != EINTR)
+      throw InOutError(std::string("read error: ") + std::strerror(errno));
+  }
+}
+
+// The position and the token length live in locals while a token is cut, so that storing a
+// character (which may alias anything) does not force them back to memory on every byte.
+TTokenKind TTavlinTokenizer::Next() {
+  const unsigned char* p = FPos;
+  const unsigned char* end = FEnd;
+  size_t length = 0;
+  auto atEnd = [&] {
+    if (p == end) {
+      if (!Refill())
+        return true;
+      p = FPos;
+      end = FEnd;
+    }
+    return *p == 26;
+  };
+  auto finish = [&](TTokenKind kind) {
+    FPos = p;
+    FLength = length;
+    return kind;
+  };
+  unsigned char c;
+  do {
+    if (atEnd())
+      return finish(TTokenKind::EndOfFile);
+    c = *p++;
+  } while (!(Classes[c] & Start));
+  while (!(Classes[c] & Terminator)) {
+    if ((Classes[c] & Alphabet) && length < MaxToken)
+      FToken[length++] = static_cast<char>(c);
+    if (atEnd())
+      return finish(TTokenKind::EndOfFile);
+    c = *p++;
+  }
+  if (atEnd())
+    return finish(TTokenKind::EndOfFile);
+  if (length == 0)
+    return finish(TTokenKind::Empty);
+  return finish(c == '>' ? TTokenKind::Tag : TTokenKind::Text);
+}

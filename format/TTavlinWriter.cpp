@@ -1,0 +1,269 @@
+#include "TTavlinWriter.h"
+
+#include "MessageDialogs.h"
+#include "TPointNumbering.h"
+#include "TSafeFileWriter.h"
+#include "TTavlin.h"
+#include "TavlinNumbers.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace {
+// Indentation stops growing at this depth: a file nested deeper than any real board (say, a
+// hostile one of a million nested groups) would otherwise be written with a size growing as
+// the square of its depth. Spaces carry no meaning for the reader.
+constexpr size_t MaxIndent = 255;
+const std::string Spaces(MaxIndent, ' ');
+
+// Characters that end or split an item (";", "<", "=", ">") or end the file (Ctrl-Z) would
+// break the structure of the file if a name held them; each is written as "_".
+char NameChar(char c) {
+  switch (c) {
+  case ';':
+  case '<':
+  case '=':
+  case '>':
+  case 26:
+    return '_';
+  default:
+    return c;
+  }
+}
+
+// Stable counting sort of a record list by the writing order of its records' groups. A
+// record without a group goes to the bucket after the last group; one whose group is not in
+// the tree (which the document never allows) is not written.
+template <typename T, typename GroupIndex>
+void Bucket(T* head, size_t groups, GroupIndex groupIndex, std::vector<T*>& records,
+            std::vector<size_t>& start) {
+  const size_t buckets = groups + 2;
+  start.assign(buckets + 1, 0);
+  for (T* r = head; r; r = r->Next)
+    ++start[groupIndex(r->Skupina) + 1];
+  for (size_t i = 1; i <= buckets; ++i)
+    start[i] += start[i - 1];
+  records.assign(start[buckets], nullptr);
+  std::vector<size_t> next(start.begin(), start.end() - 1);
+  for (T* r = head; r; r = r->Next)
+    records[next[groupIndex(r->Skupina)]++] = r;
+}
+} // namespace
+
+void TTavlin::SaveToFile(const std::string& fileName) {
+  TTavlinWriter(*this).Save(fileName);
+}
+
+// A failure to create, write, flush or rename the file leaves the old file as it was and
+// shows one warning; the document stays modified. No error escapes to the caller.
+void TTavlinWriter::Save(const std::string& fileName) {
+  FTavlin.FVerze = 2;
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) == 0 &&
+      MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?", TMsgDlgType::mtConfirmation,
+                 Buttons(mbYes) | Buttons(mbNo)) != mbYes)
+    return;
+  if (!WriteFile(fileName)) {
+    MessageDlg("Neni mozne vytvorit soubor \"" + fileName + "\"", TMsgDlgType::mtWarning,
+               Buttons(mbOK));
+    return;
+  }
+  FTavlin.FModified = false;
+  MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation, Buttons(mbOK));
+}
+
+bool TTavlinWriter::WriteFile(const std::string& fileName) {
+  const TPointNumbering numbers(FTavlin.FBody, static_cast<uint32_t>(FTavlin.FBodCount));
+  FNumbers = &numbers;
+  TSafeFileWriter out(fileName);
+  if (!out.Open())
+    return false;
+  FOut = &out;
+  SortByGroup();
+  WriteDocument();
+  return out.Commit();
+}
+
+void TTavlinWriter::SortByGroup() {
+  FGroups.clear();
+  for (TSkupina* g = FTavlin.FSkupiny; g;) {
+    FGroups.push_back(g);
+    if (g->FirstChild) {
+      g = g->FirstChild;
+      continue;
+    }
+    while (g && !g->Next)
+      g = g->Parent;
+    if (g)
+      g = g->Next;
+  }
+  std::unordered_map<const TSkupina*, size_t> index;
+  index.reserve(FGroups.size());
+  for (size_t i = 0; i < FGroups.size(); ++i)
+    index.emplace(FGroups[i], i);
+  const size_t ungrouped = FGroups.size();
+  // Records of one group mostly stand together in a list, so the last answer is kept.
+  const TSkupina* lastGroup = nullptr;
+  size_t lastIndex = ungrouped;
+  auto groupIndex = [&](const TSkupina* g) {
+    if (g == lastGroup)
+      return lastIndex;
+    const auto it = index.find(g);
+    lastGroup = g;
+    lastIndex = it != index.end() ? it->second : ungrouped + 1;
+    return lastIndex;
+  };
+  Bucket(FTavlin.FBody, FGroups.size(), groupIndex, FBody.Records, FBody.Start);
+  Bucket(FTavlin.FObrysy, FGroups.size(), groupIndex, FObrysy.Records, FObrysy.Start);
+}
+
+// Points and outlines without a group follow the groups, laid out as the content of a root
+// group, and only when there are any.
+void TTavlinWriter::WriteDocument() {
+  Text("<TAVLIN>\r\n");
+  WriteNazev(FTavlin.FName, 1);
+  Text(" <VERZE>");
+  Decimal(FTavlin.FVerze);
+  Text("</VERZE>\r\n <BASE_UNIT>");
+  Real(FTavlin.FBaseUnit);
+  Text("</BASE_UNIT>\r\n");
+  WriteGroups();
+  const size_t ungrouped = FGroups.size();
+  if (FBody.Start[ungrouped + 1] > FBody.Start[ungrouped])
+    WriteBody(ungrouped, 2);
+  WriteObrysy(ungrouped, 3);
+  WriteSpoje();
+  Text("</TAVLIN>\r\n");
+}
+
+// The tree is walked through its Parent links, not by recursion, so any depth is safe.
+void TTavlinWriter::WriteGroups() {
+  size_t depth = 1;
+  size_t index = 0;
+  for (TSkupina* g = FTavlin.FSkupiny; g;) {
+    Indent(depth);
+    Text("<SKUPINA>\r\n");
+    WriteGroupContent(index++, depth);
+    if (g->FirstChild) {
+      g = g->FirstChild;
+      ++depth;
+      continue;
+    }
+    for (;;) {
+      Indent(depth);
+      Text("</SKUPINA>\r\n");
+      if (g->Next) {
+        g = g->Next;
+        break;
+      }
+      g = g->Parent;
+      if (!g)
+        break;
+      --depth;
+    }
+  }
+}
+
+void TTavlinWriter::WriteGroupContent(size_t group, size_t indent) {
+  const TSkupina& g = *FGroups[group];
+  WriteNazev(g.Name, indent + 1);
+  WriteAttr(g.Flags, indent + 1);
+  WriteBody(group, indent + 1);
+  WriteObrysy(group, indent + 2);
+}
+
+void TTavlinWriter::WriteBody(size_t group, size_t indent) {
+  Indent(indent);
+  Text("<BODY>\r\n");
+  for (size_t i = FBody.Start[group]; i < FBody.Start[group + 1]; ++i) {
+    const TBod& b = *FBody.Records[i];
+    Indent(indent + 1);
+    Decimal(FNumbers->NumberOf(&b));
+    Text("(");
+    Real(b.X);
+    Text(",");
+    Real(b.Y);
+    Text(",");
+    Real(b.HoleIn);
+    Text(",");
+    Real(b.HoleOut);
+    Text(",");
+    Decimal(b.Flags);
+    Text(");\r\n");
+  }
+  Indent(indent);
+  Text("</BODY>\r\n");
+}
+
+void TTavlinWriter::WriteObrysy(size_t group, size_t indent) {
+  for (size_t i = FObrysy.Start[group]; i < FObrysy.Start[group + 1]; ++i)
+    WriteObrys(*FObrysy.Records[i], indent);
+}
+
+// The vertices share one line, ended after the last of them; an outline without vertices
+// leaves that line open, so its end tag follows the spaces on the same line.
+void TTavlinWriter::WriteObrys(const TObrys& obrys, size_t indent) {
+  Indent(indent);
+  Text("<OBRYS>\r\n");
+  WriteAttr(obrys.Flags, indent + 1);
+  Indent(indent + 1);
+  for (const TObrysBod* v = obrys.FirstBod; v; v = v->Next) {
+    Real(v->X);
+    Text(",");
+    Real(v->Y);
+    Text(";");
+    if (!v->Next)
+      EndLine();
+  }
+  Indent(indent);
+  Text("</OBRYS>\r\n");
+}
+
+void TTavlinWriter::WriteSpoje() {
+  Text(" <SPOJE>\r\n");
+  for (const TSpoj* s = FTavlin.FSpoje; s; s = s->Next) {
+    Text("  ");
+    Decimal(FNumbers->NumberOf(s->Bod1));
+    Text(":");
+    Decimal(FNumbers->NumberOf(s->Bod2));
+    Text("(");
+    Decimal(s->Flags);
+    Text(",");
+    Real(s->Thickness);
+    Text(");\r\n");
+  }
+  Text(" </SPOJE>\r\n");
+}
+
+void TTavlinWriter::WriteNazev(const TShortString& name, size_t indent) {
+  Indent(indent);
+  Text("<NAZEV>");
+  char* out = FOut->Reserve(TShortString::MaxLength);
+  std::transform(name.View().begin(), name.View().end(), out, NameChar);
+  FOut->Advance(name.View().size());
+  Text("</NAZEV>\r\n");
+}
+
+void TTavlinWriter::WriteAttr(uint8_t flags, size_t indent) {
+  Indent(indent);
+  Text("<ATTR>");
+  Decimal(flags);
+  Text("</ATTR>\r\n");
+}
+
+void TTavlinWriter::Indent(size_t indent) {
+  FOut->Write(std::string_view(Spaces).substr(0, std::min(indent, MaxIndent)));
+}
+
+void TTavlinWriter::Text(std::string_view text) {
+  FOut->Write(text);
+}
+
+void TTavlinWriter::Decimal(uint64_t value) {
+  FOut->Advance(FormatDecimal(value, FOut->Reserve(MaxNumberText)));
+}
+
+void TTavlinWriter::Real(long double value) {
+  FOut->Advance(FormatTavlinReal(value, FOut->Reserve(MaxNumberText)));
+}

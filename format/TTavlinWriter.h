@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Real48.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TTavlin;
+class TSafeFileWriter;
+class TPointNumbering;
+class TShortString;
+struct TSkupina;
+struct TBod;
+struct TObrys;
+
+// Writes a document in the board file format: asks before it replaces a file, renumbers the
+// points, writes the text and reports the outcome in a message box.
+class TTavlinWriter {
+public:
+  explicit TTavlinWriter(TTavlin& tavlin) : FTavlin(tavlin) {}
+
+  void Save(const std::string& fileName);
+
+private:
+  // The points and the outlines sorted by the group they belong to, in list order within
+  // each group; group i (in the order of writing) owns [Start[i], Start[i + 1]).
+  template <typename T> struct TBuckets {
+    std::vector<T*> Records;
+    std::vector<size_t> Start;
+  };
+
+  bool WriteFile(const std::string& fileName);
+  void SortByGroup();
+  void WriteDocument();
+  void WriteGroups();
+  void WriteGroupContent(size_t group, size_t indent);
+  void WriteBody(size_t group, size_t indent);
+  void WriteObrysy(size_t group, size_t indent);
+  void WriteObrys(const TObrys& obrys, size_t indent);
+  void WriteSpoje();
+  void WriteNazev(const TShortString& name, size_t indent);
+  void WriteAttr(uint8_t flags, size_t indent);
+
+  void Indent(size_t indent);
+  void Text(std::string_view text);
+  void Decimal(uint64_t value);
+  void Real(long double value);
+  void EndLine() { Text("\r\n"); }
+
+  TTavlin& FTavlin;
+  TSafeFileWriter* FOut = nullptr;
+  const TPointNumbering* FNumbers = nullptr;
+  std::vector<TSkupina*> FGroups; // every group, in the order of writing
+  TBuckets<TBod> FBody;
+  TBuckets<TObrys> FObrysy;
+};

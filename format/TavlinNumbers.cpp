@@ -1,0 +1,146 @@
+#include "TavlinNumbers.h"
+
+#include "Rounding.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Powers of ten that a long double holds exactly (5^27 still fits its 64-bit mantissa).
+constexpr int ExactPowers = 28;
+constexpr auto MakePowers() {
+  struct {
+    long double P[ExactPowers];
+  } t{};
+  long double p = 1.0L;
+  for (int i = 0; i < ExactPowers; ++i) {
+    t.P[i] = p;
+    p *= 10.0L;
+  }
+  return t;
+}
+constexpr auto Powers = MakePowers();
+
+// Up to 19 significant digits and at most 27 fraction digits: the digits make an exact
+// 64-bit integer and the scale an exact power of ten, so one division rounds the value
+// correctly, as the general conversion would.
+bool QuickReal(std::string_view intPart, std::string_view fracPart, long double& value) {
+  if (fracPart.size() >= ExactPowers)
+    return false;
+  uint64_t m = 0;
+  int significant = 0;
+  for (std::string_view part : {intPart, fracPart})
+    for (char c : part) {
+      if (m == 0 && c == '0')
+        continue;
+      if (++significant > 19)
+        return false;
+      m = m * 10 + uint64_t(c - '0');
+    }
+  value = static_cast<long double>(m) / Powers.P[fracPart.size()];
+  return true;
+}
+
+long double SlowReal(std::string_view digitsAndPoint) {
+  long double value = 0;
+  const auto r =
+      std::from_chars(digitsAndPoint.data(), digitsAndPoint.data() + digitsAndPoint.size(), value,
+                      std::chars_format::fixed);
+  return r.ec == std::errc() ? value : 0.0L;
+}
+
+size_t FormatMagnitude(unsigned __int128 value, char* out) {
+  if (value <= UINT64_MAX)
+    return FormatDecimal(static_cast<uint64_t>(value), out);
+  char tmp[MaxNumberText];
+  size_t n = 0;
+  while (value) {
+    tmp[n++] = char('0' + int(value % 10));
+    value /= 10;
+  }
+  for (size_t i = 0; i < n; ++i)
+    out[i] = tmp[n - 1 - i];
+  return n;
+}
+} // namespace
+
+uint32_t ParseTavlinInteger(std::string_view digits) {
+  uint64_t v = 0;
+  for (char c : digits) {
+    if (!IsDigit(c))
+      break;
+    v = v * 10 + uint64_t(c - '0');
+    if (v > UINT32_MAX)
+      return UINT32_MAX;
+  }
+  return static_cast<uint32_t>(v);
+}
+
+long double ParseTavlinReal(std::string_view run) {
+  size_t i = 0;
+  const bool negative = !run.empty() && run[0] == '-';
+  if (negative)
+    ++i;
+  const size_t intStart = i;
+  while (i < run.size() && IsDigit(run[i]))
+    ++i;
+  const std::string_view intPart = run.substr(intStart, i - intStart);
+  std::string_view fracPart;
+  if (i < run.size() && run[i] == '.') {
+    const size_t fracStart = ++i;
+    while (i < run.size() && IsDigit(run[i]))
+      ++i;
+    fracPart = run.substr(fracStart, i - fracStart);
+  }
+  if (intPart.empty() && fracPart.empty())
+    return 0.0L;
+  long double value = 0;
+  if (!QuickReal(intPart, fracPart, value))
+    value = SlowReal(run.substr(intStart, i - intStart));
+  return negative ? -value : value;
+}
+
+size_t FormatDecimal(uint64_t value, char* out) {
+  char tmp[20];
+  size_t n = 0;
+  do {
+    tmp[n++] = char('0' + value % 10);
+    value /= 10;
+  } while (value);
+  for (size_t i = 0; i < n; ++i)
+    out[i] = tmp[n - 1 - i];
+  return n;
+}
+
+size_t FormatTavlinReal(long double value, char* out) {
+  if (!std::isfinite(value))
+    value = 0;
+  // Beyond 2^127 no 6-byte real exists; clamping keeps the integer part in 128 bits.
+  constexpr long double limit = 170141183460469231731687303715884105728.0L; // 2^127
+  value = std::fmax(-limit, std::fmin(limit, value));
+  const long double whole = std::trunc(value);
+  int64_t fraction = Round(std::fabs(value - whole) * 100000.0L);
+  unsigned __int128 magnitude = static_cast<unsigned __int128>(std::fabs(whole));
+  if (fraction == 100000) {
+    fraction = 0;
+    ++magnitude; // away from zero: W + 1 for a positive value, W - 1 for a negative one
+  }
+  size_t n = 0;
+  if (value < 0)
+    out[n++] = '-';
+  n += FormatMagnitude(magnitude, out + n);
+  out[n++] = '.';
+  if (fraction == 0) {
+    out[n++] = '0';
+    return n;
+  }
+  for (int i = 4; i >= 0; --i) {
+    out[n + size_t(i)] = char('0' + fraction % 10);
+    fraction /= 10;
+  }
+  return n + 5;
+}
