@@ -1,0 +1,215 @@
+// The interactive half of the writer: the hit test run on every mouse move, dragging, panning
+// and recentring, and the two keyboard edits.
+//
+// The hit test measures every object in board units, rounds each distance to a whole unit
+// (halves to even) and takes an object only when that rounded distance is strictly below the
+// best so far, which starts at the 10-pixel hit radius. So an object exactly at the radius is
+// not found, and of objects at the same rounded distance the first in list order (the most
+// recently added) wins. The walk is plain and exact; each coordinate is widened from its
+// 6-byte real once per record, and the square root is skipped for anything that cannot beat
+// the best distance.
+
+#include "TCanvasWriter.h"
+
+#include "Rounding.h"
+#include "TTavlin.h"
+
+#include <cmath>
+
+namespace {
+
+struct TBoardPoint {
+  long double X;
+  long double Y;
+};
+
+// Rounded distances are compared with a best that starts at the hit radius and only falls.
+class TNearest {
+public:
+  explicit TNearest(int64_t radius) : FBest(radius) {
+    // A squared distance at or above (best + 1)^2 is certainly at or above best^2 even after
+    // the product is rounded, so its root cannot round below best and needs no square root.
+    FRejectAt = static_cast<long double>(FBest + 1) * static_cast<long double>(FBest + 1);
+  }
+
+  // Whether the distance from `to` to `from` rounds strictly below the best; if so it becomes
+  // the new best.
+  bool Improves(TBoardPoint from, TBoardPoint to) {
+    const long double dx = from.X - to.X;
+    const long double dy = from.Y - to.Y;
+    const long double squared = dx * dx + dy * dy;
+    if (squared >= FRejectAt)
+      return false;
+    const int64_t d = Round(std::sqrt(squared));
+    if (d >= FBest)
+      return false;
+    FBest = d;
+    FRejectAt = static_cast<long double>(FBest + 1) * static_cast<long double>(FBest + 1);
+    return true;
+  }
+
+private:
+  int64_t FBest;
+  long double FRejectAt;
+};
+
+// The point of the segment a-b nearest to m: the foot of the perpendicular, held within the
+// segment, its offsets from a rounded to whole board units. False for a segment of length 0,
+// which is never hit.
+bool NearestOnSegment(TBoardPoint a, TBoardPoint b, TBoardPoint m, TBoardPoint& nearest) {
+  const long double dx = b.X - a.X;
+  const long double dy = b.Y - a.Y;
+  if (dx == 0 && dy == 0)
+    return false;
+  long double t = (dx * (m.X - a.X) + dy * (m.Y - a.Y)) / (dx * dx + dy * dy);
+  if (t > 1)
+    t = 1;
+  if (t < 0)
+    t = 0;
+  nearest = {a.X + Round(t * dx), a.Y + Round(t * dy)};
+  return true;
+}
+
+TBoardPoint PositionOf(const TBod* b) {
+  return {b->X, b->Y};
+}
+
+TBoardPoint PositionOf(const TObrysBod* v) {
+  return {v->X, v->Y};
+}
+
+} // namespace
+
+void TCanvasWriter::FindActive(TPohled& pohled, int32_t x, int32_t y) {
+  // Board positions are held as 6-byte reals, as every board coordinate is.
+  const Real48 bx = ScreenToBoardX(pohled, x);
+  const Real48 by = ScreenToBoardY(pohled, y);
+  pohled.ActiveBod = nullptr;
+  pohled.ActiveSpoj = nullptr;
+  pohled.ActiveObrysBod = nullptr;
+  pohled.ActiveObrys = nullptr;
+  pohled.ActiveSkupina = nullptr;
+  if (pohled.EditMode == 1) {
+    FindActiveBod(pohled, bx, by);
+    FindActiveSpoj(pohled, bx, by);
+  } else if (pohled.EditMode == 2) {
+    FindActiveObrys(pohled, bx, by);
+  }
+  if (pohled.ActiveObrys)
+    pohled.ActiveSkupina = pohled.ActiveObrys->Skupina;
+  if (pohled.ActiveBod)
+    pohled.ActiveSkupina = pohled.ActiveBod->Skupina;
+}
+
+void TCanvasWriter::FindActiveBod(TPohled& pohled, long double px, long double py) {
+  TBod* const onEntry = pohled.ActiveBod;
+  const TBoardPoint mouse{px, py};
+  TNearest nearest(static_cast<int64_t>(ScreenToBoardLen(pohled, 10)));
+  for (TBod* b = Document ? Document->GetBody() : nullptr; b; b = b->Next)
+    if (nearest.Improves(PositionOf(b), mouse))
+      pohled.ActiveBod = b;
+  pohled.BodChanged = pohled.ActiveBod != onEntry;
+}
+
+void TCanvasWriter::FindActiveSpoj(TPohled& pohled, long double px, long double py) {
+  TSpoj* const onEntry = pohled.ActiveSpoj;
+  const TBoardPoint mouse{px, py};
+  TNearest nearest(static_cast<int64_t>(ScreenToBoardLen(pohled, 10)));
+  for (TSpoj* s = Document ? Document->GetSpoje() : nullptr; s; s = s->Next) {
+    TBoardPoint c;
+    if (NearestOnSegment(PositionOf(s->Bod1), PositionOf(s->Bod2), mouse, c) &&
+        nearest.Improves(c, mouse))
+      pohled.ActiveSpoj = s;
+  }
+  pohled.SpojChanged = pohled.ActiveSpoj != onEntry;
+}
+
+// The nearest vertex and the nearest edge are searched independently and may lie on different
+// outlines. Every outline is closed: its last vertex joins back to the first.
+void TCanvasWriter::FindActiveObrys(TPohled& pohled, long double px, long double py) {
+  TObrysBod* const vertexOnEntry = pohled.ActiveObrysBod;
+  TObrys* const obrysOnEntry = pohled.ActiveObrys;
+  const TBoardPoint mouse{px, py};
+  const int64_t radius = static_cast<int64_t>(ScreenToBoardLen(pohled, 10));
+  TNearest nearestVertex(radius);
+  TNearest nearestEdge(radius);
+  for (TObrys* o = Document ? Document->GetObrysy() : nullptr; o; o = o->Next) {
+    if (!o->FirstBod)
+      continue;
+    const TBoardPoint first = PositionOf(o->FirstBod);
+    TBoardPoint p = first;
+    for (TObrysBod* v = o->FirstBod; v; v = v->Next) {
+      if (nearestVertex.Improves(p, mouse))
+        pohled.ActiveObrysBod = v;
+      const TBoardPoint q = v->Next ? PositionOf(v->Next) : first;
+      TBoardPoint c;
+      if (NearestOnSegment(p, q, mouse, c) && nearestEdge.Improves(c, mouse))
+        pohled.ActiveObrys = o;
+      p = q;
+    }
+  }
+  pohled.ObrysChanged = pohled.ActiveObrys != obrysOnEntry;
+  pohled.ObrysBodChanged = pohled.ActiveObrysBod != vertexOnEntry;
+}
+
+// Halves go to the even multiple of the module. A module of 0 (a record the work box never
+// set up) has no grid to snap to, so the value stays as it is.
+long double TCanvasWriter::SnapToModul(const TPohled& pohled, long double value) const {
+  const long double modul = pohled.Modul;
+  if (!pohled.Catch || modul == 0)
+    return value;
+  return Real48::RoundToPrecision(Round(value / modul) * modul);
+}
+
+void TCanvasWriter::DragTo(TPohled& pohled, int32_t x, int32_t y) {
+  if (pohled.DragX)
+    *pohled.DragX = SnapToModul(pohled, Real48(ScreenToBoardX(pohled, x)));
+  if (pohled.DragY)
+    *pohled.DragY = SnapToModul(pohled, Real48(ScreenToBoardY(pohled, y)));
+}
+
+void TCanvasWriter::CenterAt(TPohled& pohled, int32_t x, int32_t y) {
+  pohled.CenterX = ScreenToBoardX(pohled, x);
+  pohled.CenterY = ScreenToBoardY(pohled, y);
+}
+
+void TCanvasWriter::SetMousePos(TPohled& pohled, int32_t x, int32_t y) {
+  pohled.MouseX = ScreenToBoardX(pohled, x);
+  pohled.MouseY = ScreenToBoardY(pohled, y);
+}
+
+void TCanvasWriter::SetAnchor(TPohled& pohled, int32_t x, int32_t y) {
+  pohled.AnchorX = ScreenToBoardX(pohled, x);
+  pohled.AnchorY = ScreenToBoardY(pohled, y);
+}
+
+// The board point grabbed by SetAnchor comes to lie under (x, y).
+void TCanvasWriter::PanTo(TPohled& pohled, int32_t x, int32_t y) {
+  const Real48 underX = ScreenToBoardX(pohled, x);
+  pohled.CenterX = (pohled.CenterX - underX) + pohled.AnchorX;
+  const Real48 underY = ScreenToBoardY(pohled, y);
+  pohled.CenterY = (pohled.CenterY - underY) + pohled.AnchorY;
+}
+
+// The space key: a new point at the mouse, joined from the active point (or from a second new
+// point on the same spot when none is active), and held for dragging.
+void TCanvasWriter::AddBodAtMouse(TPohled& pohled) {
+  if (!Document)
+    return;
+  TBod* from = pohled.ActiveBod;
+  if (!from)
+    from = Document->AddBod(pohled.ActiveSkupina, pohled.MouseX, pohled.MouseY, 0);
+  TBod* const added = Document->AddBod(pohled.ActiveSkupina, pohled.MouseX, pohled.MouseY, 0);
+  if (!added)
+    return;
+  Document->AddSpoj(from, added);
+  pohled.DragX = &added->X;
+  pohled.DragY = &added->Y;
+}
+
+// The Insert key. SplitSpoj clears ActiveSpoj through the reference when it removes it.
+void TCanvasWriter::SplitSpojAtMouse(TPohled& pohled) {
+  if (!Document)
+    return;
+  Document->SplitSpoj(pohled.ActiveSpoj, pohled.ActiveSkupina, pohled.MouseX, pohled.MouseY);
+}
