@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class QObject;
 class QWidget;
 class TCanvasWriter;
 class TTavlinPohledForm;
@@ -33,4 +36,7 @@ public:
 private:
   TPohledItem* FPohledy = nullptr;
   TCanvasWriter* FCanvasWriter;
+  // Receives the destruction of the listed windows; going with the assistant, it cuts those
+  // connections.
+  std::unique_ptr<QObject> FContext;
 };

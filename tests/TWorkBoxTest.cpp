@@ -1,0 +1,525 @@
+#include "TWorkBox.h"
+#include "TCanvasWriter.h"
+#include "TavlinColors.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+// Mouse events go through the window system layer, as real ones do.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
+
+#include <memory>
+
+using testing_support::NewEmptyTavlin;
+
+// Colours in failure messages as #rrggbb.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QColor ToQColor(TColor c) {
+  return QColor(c.R, c.G, c.B);
+}
+const QColor Red = ToQColor(TavlinColors::Red);
+const QColor Pink = ToQColor(TavlinColors::Pink);
+const QColor Black = ToQColor(TavlinColors::Black);
+const QColor White = ToQColor(TavlinColors::White);
+
+// A work box of 210 x 170 pixels bound to a writer of an empty document. Its drawing area is
+// (5, 5)-(205, 165), so at the starting zoom of 100 % the board point (0, 0) lies at pixel
+// (105, 85) and every pixel spans 1000 board units.
+class WorkBoxTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Box.resize(210, 170);
+    Box.SetCanvasWriter(&Writer);
+    Box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Box));
+  }
+
+  static QPoint At(long double x, long double y) {
+    return QPoint(105 + static_cast<int>(x / 1000), 85 + static_cast<int>(y / 1000));
+  }
+  QColor Pixel(QPoint p) { return Box.grab().toImage().pixelColor(p); }
+  TBod* AddBod(long double x, long double y) { return Doc->AddBod(nullptr, x, y, 0); }
+
+  void Move(QPoint p) { QTest::mouseMove(&Box, p); }
+  void Press(QPoint p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mousePress(&Box, b, mods, p);
+  }
+  void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseRelease(&Box, b, {}, p);
+  }
+  void Key(int key, bool autoRepeat = false) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(&Box, &event);
+  }
+
+  std::unique_ptr<TTavlin> Doc = NewEmptyTavlin();
+  TCanvasWriter Writer{Doc.get()};
+  TWorkBox Box;
+};
+
+TEST_F(WorkBoxTest, StartsWithTheViewDefaultsAndTheDocumentsBaseUnit) {
+  const TPohled& p = Box.Pohled();
+  EXPECT_TRUE(p.CenterCross);
+  EXPECT_EQ(p.Zoom, 100);
+  EXPECT_EQ(static_cast<long double>(p.Modul), 2500.0L);
+  EXPECT_EQ(p.BaseUnit, Doc->GetBaseUnit());
+  EXPECT_EQ(p.EditMode, 0);
+  EXPECT_EQ(Box.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(WorkBoxTest, PaintsTheRedFrameTheWhiteAreaAndTheBoard) {
+  AddBod(30000, 30000);
+  Box.Invalidate();
+  const QImage image = Box.grab().toImage();
+  EXPECT_EQ(image.pixelColor(1, 1), Red);
+  EXPECT_EQ(image.pixelColor(208, 168), Red); // the rectangle ends before (209, 169)
+  EXPECT_NE(image.pixelColor(0, 0), Red);
+  EXPECT_NE(image.pixelColor(209, 169), Red);
+  EXPECT_EQ(image.pixelColor(2, 2), White);
+  EXPECT_EQ(image.pixelColor(At(30000, 30000)), Black);
+  EXPECT_EQ(image.pixelColor(105 - 15, 85), Black); // an arm of the centre cross-hair
+}
+
+TEST(WorkBoxUnbound, PaintsOnlyTheFrameAndIgnoresInput) {
+  TWorkBox box;
+  box.resize(100, 80);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  QTest::mouseMove(&box, QPoint(50, 40));
+  QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(50, 40));
+  QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(50, 40));
+  const QImage image = box.grab().toImage();
+  EXPECT_EQ(image.pixelColor(1, 1), Red);
+  EXPECT_EQ(image.pixelColor(50, 40), White);
+  EXPECT_EQ(image.pixelColor(35, 40), White); // no cross-hair without a writer
+}
+
+TEST_F(WorkBoxTest, ZoomAndModuleTakeOnlyTheirRanges) {
+  AddBod(30000, 30000);
+  Box.SetZoom(200);
+  const QPoint atZoom200 = QPoint(105 + 60, 85 + 60);
+  EXPECT_EQ(Pixel(atZoom200), Black);
+  for (uint16_t refused : {0, 10, 1001, 65535}) {
+    Box.SetZoom(refused);
+    EXPECT_EQ(Box.Pohled().Zoom, 200) << refused;
+  }
+  EXPECT_EQ(Pixel(atZoom200), Black);
+  for (uint16_t taken : {11, 1000}) {
+    Box.SetZoom(taken);
+    EXPECT_EQ(Box.Pohled().Zoom, taken);
+  }
+
+  for (int32_t refused : {-5, 0, 10, 100001}) {
+    Box.SetModul(refused);
+    EXPECT_EQ(static_cast<long double>(Box.Pohled().Modul), 2500.0L) << refused;
+  }
+  for (int32_t taken : {11, 100000}) {
+    Box.SetModul(taken);
+    EXPECT_EQ(static_cast<long double>(Box.Pohled().Modul), taken);
+  }
+}
+
+TEST_F(WorkBoxTest, ModuleChangeRepaintsOnlyWithTheGridShown) {
+  Box.SetModulText("10000");
+  Box.Pohled().GridVisible = true;
+  Box.Invalidate();
+  const QColor gridGrey = ToQColor(TavlinColors::GridGrey);
+  // Grid lines every 10 pixels from the centre; the line 10 pixels left of it is grey.
+  EXPECT_EQ(Pixel(QPoint(95, 20)), gridGrey);
+  Box.Pohled().GridVisible = false;
+  Box.SetModul(20000); // grid hidden: the picture on screen stays as it was
+  EXPECT_EQ(Pixel(QPoint(95, 20)), gridGrey);
+  Box.Pohled().GridVisible = true;
+  Box.SetModul(20000); // now it repaints: no line at 10 pixels, one at 20
+  EXPECT_EQ(Pixel(QPoint(95, 20)), White);
+  EXPECT_EQ(Pixel(QPoint(85, 20)), gridGrey);
+}
+
+TEST(WorkBoxText, ExtractRunWalksRunsOfCharacters) {
+  const auto digit = [](QChar c) { return c.isDigit(); };
+  const auto notDigit = [](QChar c) { return !c.isDigit(); };
+  int pos = 1, len = 0;
+  EXPECT_EQ(TWorkBox::ExtractRun("  250 %", notDigit, pos, len), "  ");
+  EXPECT_EQ(TWorkBox::ExtractRun("  250 %", digit, pos, len), "250");
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(len, 3);
+  pos = 1, len = 0;
+  EXPECT_EQ(TWorkBox::ExtractRun("abc", digit, pos, len), "0");
+  EXPECT_EQ(TWorkBox::ExtractRun("", digit, pos, len), "0");
+  // A text of any length is read to its end.
+  const QString longText = QString(300, u' ') + "42";
+  pos = 1, len = 0;
+  TWorkBox::ExtractRun(longText, notDigit, pos, len);
+  EXPECT_EQ(TWorkBox::ExtractRun(longText, digit, pos, len), "42");
+}
+
+TEST_F(WorkBoxTest, TextSettersReadTheFirstNumber) {
+  const struct {
+    const char* text;
+    uint16_t zoom; // with 200 in force before
+  } zooms[] = {{"100%", 100},    {"0150%", 150}, {"12345%", 200}, {"", 200},
+               {"  250 %", 250}, {"1.5", 200},   {"10%", 200},    {"1000%", 1000},
+               {"1001", 200},    {"abc", 200},   {"007 50", 200}, {"11", 11}};
+  for (const auto& c : zooms) {
+    Box.SetZoom(200);
+    Box.SetZoomText(c.text);
+    EXPECT_EQ(Box.Pohled().Zoom, c.zoom) << c.text;
+  }
+  const struct {
+    const char* text;
+    long double modul; // with 2500 in force before
+  } moduls[] = {{"100000", 100000}, {"1000000", 2500}, {"12", 12}, {"10", 2500}, {"05000", 5000}};
+  for (const auto& c : moduls) {
+    Box.SetModul(2500);
+    Box.SetModulText(c.text);
+    EXPECT_EQ(static_cast<long double>(Box.Pohled().Modul), c.modul) << c.text;
+  }
+  Box.SetModul(12);
+  EXPECT_EQ(Box.GetModulText(), "12");
+}
+
+TEST_F(WorkBoxTest, ThicknessAndHoleTextsGoToEveryMarkedObject) {
+  TBod* a = AddBod(0, 0);
+  TBod* b = AddBod(10000, 0);
+  TBod* c = AddBod(20000, 0);
+  TSpoj* ab = Doc->AddSpoj(a, b);
+  TSpoj* bc = Doc->AddSpoj(b, c);
+  TSpoj* ca = Doc->AddSpoj(c, a);
+  Doc->MarkSpoj(ab);
+  Doc->MarkSpoj(bc);
+  Doc->MarkBod(a);
+  const struct {
+    const char* text;
+    long double value;
+  } cases[] = {{"abc", 0}, {"0800", 800}, {"12345678", 1234567}, {"2000 um", 2000}};
+  for (const auto& k : cases) {
+    Box.SetThicknessText(k.text);
+    EXPECT_EQ(static_cast<long double>(ab->Thickness), k.value) << k.text;
+    EXPECT_EQ(static_cast<long double>(bc->Thickness), k.value) << k.text;
+    Box.SetHoleText(k.text);
+    EXPECT_EQ(static_cast<long double>(a->HoleOut), k.value) << k.text;
+  }
+  EXPECT_EQ(static_cast<long double>(ca->Thickness), 1500.0L);
+  EXPECT_EQ(static_cast<long double>(b->HoleOut), 3000.0L);
+  EXPECT_INVARIANTS(*Doc);
+}
+
+TEST_F(WorkBoxTest, GettersGiveTheActiveObjectsRoundedSizes) {
+  EXPECT_EQ(Box.GetHoleText(), "0");
+  EXPECT_EQ(Box.GetThicknessText(), "0");
+  TBod* a = AddBod(-40000, 30000);
+  TBod* b = AddBod(40000, 30000);
+  TSpoj* ab = Doc->AddSpoj(a, b);
+  a->HoleOut = 1500.5L;
+  ab->Thickness = 2501.5L;
+  Box.SetEditMode(1);
+  Move(At(-40000, 30000));
+  EXPECT_EQ(Box.GetHoleText(), "1500"); // a half goes to the even neighbour
+  EXPECT_EQ(Box.GetThicknessText(), "2502");
+  Move(At(0, -60000));
+  EXPECT_EQ(Box.GetHoleText(), "0");
+  EXPECT_EQ(Box.GetThicknessText(), "0");
+}
+
+TEST_F(WorkBoxTest, HoverFeedbackIsDrawnAtOnce) {
+  AddBod(30000, 30000);
+  Box.SetEditMode(1);
+  EXPECT_EQ(Box.cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(Pixel(At(30000, 30000)), Black);
+  Move(At(30000, 30000) + QPoint(3, 2));
+  EXPECT_EQ(Pixel(At(30000, 30000)), Red);
+}
+
+TEST_F(WorkBoxTest, FirstPressMarksAndSecondPressDrags) {
+  TBod* bod = AddBod(30000, 30000);
+  Box.SetEditMode(1);
+  const QPoint at = At(30000, 30000);
+  Move(at);
+  Press(at);
+  Move(at + QPoint(20, 10));
+  Release(at + QPoint(20, 10));
+  EXPECT_TRUE(bod->Flags & MarkFlag);
+  EXPECT_EQ(static_cast<long double>(bod->X), 30000.0L); // only marked, not moved
+  EXPECT_EQ(Pixel(at), Pink);
+
+  Move(at);
+  Press(at);
+  Move(at + QPoint(20, 10));
+  EXPECT_TRUE(Box.Pohled().ButtonDown);
+  Release(at + QPoint(20, 10));
+  EXPECT_FALSE(Box.Pohled().ButtonDown);
+  EXPECT_EQ(static_cast<long double>(bod->X), 50000.0L);
+  EXPECT_EQ(static_cast<long double>(bod->Y), 40000.0L);
+  EXPECT_EQ(Pixel(at + QPoint(20, 10)), Pink);
+  EXPECT_EQ(Pixel(at), White);
+}
+
+TEST_F(WorkBoxTest, DragSnapsToTheGridWhenCatchIsOn) {
+  TBod* bod = AddBod(30000, 30000);
+  Doc->MarkBod(bod);
+  Box.SetEditMode(1);
+  Box.Pohled().Catch = true; // module 2500
+  const QPoint at = At(30000, 30000);
+  Move(at);
+  Press(at);
+  Move(at + QPoint(4, 6)); // board 34000, 36000
+  Release(at + QPoint(4, 6));
+  EXPECT_EQ(static_cast<long double>(bod->X), 35000.0L);
+  EXPECT_EQ(static_cast<long double>(bod->Y), 35000.0L);
+}
+
+TEST_F(WorkBoxTest, PressesMarkConnectionsNetsAndAddToTheMarks) {
+  TBod* a = AddBod(-50000, 40000);
+  TBod* b = AddBod(-10000, 40000);
+  TBod* c = AddBod(30000, 40000);
+  TBod* d = AddBod(-50000, -40000);
+  TBod* e = AddBod(30000, -40000);
+  TSpoj* ab = Doc->AddSpoj(a, b);
+  TSpoj* bc = Doc->AddSpoj(b, c);
+  TSpoj* de = Doc->AddSpoj(d, e);
+  Box.SetEditMode(1);
+  const auto click = [&](QPoint p, Qt::KeyboardModifiers mods = {}) {
+    Move(p);
+    Press(p, mods);
+    Release(p);
+  };
+  const QPoint middleAb = At(-30000, 40000);
+  const QPoint middleBc = At(10000, 40000);
+  const QPoint middleDe = At(-10000, -40000);
+  click(middleAb);
+  EXPECT_TRUE(ab->Flags & MarkFlag);
+  EXPECT_FALSE(bc->Flags & MarkFlag);
+  click(middleAb); // already marked: its whole net
+  EXPECT_TRUE(ab->Flags & MarkFlag);
+  EXPECT_TRUE(bc->Flags & MarkFlag);
+  EXPECT_FALSE(de->Flags & MarkFlag);
+  EXPECT_EQ(Pixel(middleBc), Pink);
+  click(middleDe, Qt::ShiftModifier);
+  EXPECT_TRUE(de->Flags & MarkFlag);
+  EXPECT_TRUE(bc->Flags & MarkFlag);
+  click(At(30000, -40000), Qt::ControlModifier); // point e, with Ctrl: added
+  EXPECT_TRUE(e->Flags & MarkFlag);
+  EXPECT_TRUE(ab->Flags & MarkFlag);
+  click(At(-30000, -10000)); // empty board: every mark goes
+  for (TBod* p : {a, b, c, d, e})
+    EXPECT_FALSE(p->Flags & MarkFlag);
+  for (TSpoj* s : {ab, bc, de})
+    EXPECT_FALSE(s->Flags & MarkFlag);
+  EXPECT_EQ(Pixel(middleBc), Black);
+  EXPECT_EQ(Pixel(At(30000, -40000)), Black);
+}
+
+TEST_F(WorkBoxTest, OutlineModeMarksOutlinesAndDragsVerticesOfMarkedOnes) {
+  TObrys* obrys = Doc->AddObrys(nullptr);
+  Doc->AddObrysBod(obrys, -40000, -40000);
+  Doc->AddObrysBod(obrys, 40000, -40000);
+  TObrysBod* corner = Doc->AddObrysBod(obrys, 40000, 40000);
+  Box.SetEditMode(2);
+  const QPoint at = At(corner->X, corner->Y);
+  Move(at);
+  Press(at);
+  Move(at + QPoint(-10, -5));
+  Release(at + QPoint(-10, -5));
+  EXPECT_TRUE(obrys->Flags & MarkFlag);
+  EXPECT_EQ(static_cast<long double>(corner->X), 40000.0L);
+  Move(at);
+  Press(at);
+  Move(at + QPoint(-10, -5));
+  Release(at + QPoint(-10, -5));
+  EXPECT_EQ(static_cast<long double>(corner->X), 30000.0L);
+  EXPECT_EQ(static_cast<long double>(corner->Y), 35000.0L);
+  const QPoint outside = At(-45000, 55000);
+  Move(outside);
+  Press(outside);
+  Release(outside);
+  EXPECT_FALSE(obrys->Flags & MarkFlag);
+}
+
+TEST_F(WorkBoxTest, SpaceThenPressAndMoveDragsTheNewPoint) {
+  TBod* from = AddBod(30000, 30000);
+  Box.SetEditMode(1);
+  const QPoint at = At(30000, 30000);
+  Move(at);
+  Key(Qt::Key_Space);
+  ASSERT_EQ(Doc->GetBodCount(), 2);
+  ASSERT_EQ(Doc->GetSpojCount(), 1);
+  TBod* added = Doc->GetBody();
+  EXPECT_NE(added, from);
+  EXPECT_TRUE(Box.Pohled().ButtonDown);
+
+  Press(at);
+  Move(at + QPoint(30, 0));
+  Release(at + QPoint(30, 0));
+  EXPECT_FALSE(from->Flags & MarkFlag); // the press neither marks nor clears the target
+  EXPECT_EQ(static_cast<long double>(from->X), 30000.0L);
+  EXPECT_EQ(static_cast<long double>(added->X), 60000.0L);
+  EXPECT_EQ(static_cast<long double>(added->Y), 30000.0L);
+  EXPECT_FALSE(Box.Pohled().ButtonDown);
+  // The new connection and point, drawn where they went. The hit test ran before the point
+  // moved, so neither is active.
+  EXPECT_EQ(Pixel(at + QPoint(15, 0)), Black);
+  EXPECT_EQ(Pixel(at + QPoint(30, 0)), Black);
+  EXPECT_INVARIANTS(*Doc);
+
+  Move(at); // Idle again: a press marks
+  Press(at);
+  Release(at);
+  EXPECT_TRUE(from->Flags & MarkFlag);
+}
+
+TEST_F(WorkBoxTest, KeyRepeatsAddAPointEachAndInsertSplits) {
+  TBod* from = AddBod(-30000, 30000);
+  Box.SetEditMode(1);
+  Move(At(-30000, 30000));
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Space, true);
+  Key(Qt::Key_Space, true);
+  EXPECT_EQ(Doc->GetBodCount(), 4);
+  EXPECT_EQ(Doc->GetSpojCount(), 3);
+  EXPECT_EQ(from->SpojCount, 3);
+  Press(At(-30000, 30000));
+  Release(At(-30000, 30000));
+
+  TBod* far = AddBod(50000, 30000);
+  Doc->AddSpoj(from, far);
+  Move(At(10000, 30000)); // on the long connection, away from every point
+  ASSERT_NE(Box.Pohled().ActiveSpoj, nullptr);
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(Doc->GetBodCount(), 6);
+  EXPECT_EQ(Doc->GetSpojCount(), 5);
+  EXPECT_INVARIANTS(*Doc);
+}
+
+TEST_F(WorkBoxTest, SpaceInViewModeAddsNothingButTheNextPressDoesNotStartAPan) {
+  Move(QPoint(100, 80));
+  Press(QPoint(100, 80));
+  Release(QPoint(100, 80)); // the anchor is taken here
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Doc->GetBodCount(), 0);
+  Press(QPoint(60, 60));
+  EXPECT_FALSE(Box.Pohled().Panning);
+  Move(QPoint(70, 80));
+  // The pan goes on from the earlier anchor, board -5000 taken at pixel 100: that board
+  // position now lies under pixel 70.
+  EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterX), 30000.0L);
+  Release(QPoint(70, 80));
+}
+
+TEST_F(WorkBoxTest, LeftDragInViewModePans) {
+  TBod* bod = AddBod(30000, 30000);
+  Press(QPoint(100, 80));
+  EXPECT_TRUE(Box.Pohled().Panning);
+  Move(QPoint(110, 90));
+  Release(QPoint(110, 90));
+  EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterX), -10000.0L);
+  EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterY), -10000.0L);
+  EXPECT_EQ(Pixel(At(30000, 30000) + QPoint(10, 10)), Black);
+  EXPECT_EQ(static_cast<long double>(bod->X), 30000.0L);
+}
+
+TEST_F(WorkBoxTest, RightPressDrawsTheCrossAtOnceAndRecentresOnRelease) {
+  const QPoint at(60, 50);
+  Move(at);
+  Press(at, {}, Qt::RightButton);
+  EXPECT_EQ(Pixel(at + QPoint(-15, 0)), Black); // the cross, before any repaint
+  EXPECT_EQ(Pixel(at), White);                  // its centre stays open
+  EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterX), -45000.0L);
+  EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterY), -35000.0L);
+  Release(at, Qt::RightButton);
+  EXPECT_EQ(Pixel(at + QPoint(-15, 0)), White);
+  EXPECT_EQ(Pixel(QPoint(105 - 15, 85)), Black); // the centre cross-hair at the new centre
+}
+
+TEST_F(WorkBoxTest, EditModeThreeKeepsTheCursorAndChangesNothing) {
+  TBod* bod = AddBod(30000, 30000);
+  Doc->MarkBod(bod);
+  Box.SetEditMode(1);
+  Box.SetEditMode(3);
+  EXPECT_EQ(Box.cursor().shape(), Qt::CrossCursor);
+  const QPoint at = At(30000, 30000);
+  Move(at);
+  EXPECT_EQ(Box.Pohled().ActiveBod, nullptr);
+  Press(at);
+  Move(at + QPoint(10, 10));
+  Release(at + QPoint(10, 10));
+  EXPECT_EQ(static_cast<long double>(bod->X), 30000.0L);
+  EXPECT_TRUE(bod->Flags & MarkFlag);
+  EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterX), 0.0L);
+  EXPECT_EQ(Pixel(at), Pink);
+  Box.SetEditMode(0);
+  EXPECT_EQ(Box.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(WorkBoxTest, ChangeActiveReportsACopyOnMovesAndModeChanges) {
+  int reports = 0;
+  TPohled last;
+  Box.SetOnChangeActive([&](QObject* sender, TPohled pohled) {
+    EXPECT_EQ(sender, &Box);
+    ++reports;
+    last = pohled;
+  });
+  Box.SetEditMode(1);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(last.EditMode, 1);
+  Move(QPoint(115, 95));
+  EXPECT_EQ(reports, 2);
+  EXPECT_EQ(static_cast<long double>(last.MouseX), 10000.0L);
+  EXPECT_EQ(static_cast<long double>(last.MouseY), 10000.0L);
+}
+
+TEST_F(WorkBoxTest, MouseMoveTakesTheKeyboardFocus) {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* box = new TWorkBox(&window);
+  box->SetCanvasWriter(&Writer);
+  box->setGeometry(0, 40, 200, 150);
+  window.resize(200, 190);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  QTest::mouseMove(box, QPoint(50, 50));
+  EXPECT_TRUE(box->hasFocus());
+}
+
+// A record another window deletes must not be reached through this view afterwards.
+TEST_F(WorkBoxTest, RecordsDeletedElsewhereAreDroppedFromTheView) {
+  TBod* bod = AddBod(30000, 30000);
+  TBod* other = AddBod(-30000, 30000);
+  TSpoj* spoj = Doc->AddSpoj(bod, other);
+  Doc->MarkBod(bod);
+  Box.SetEditMode(1);
+  const QPoint at = At(30000, 30000);
+  Move(at);
+  Press(at); // dragging bod
+  Doc->DeleteSpoj(spoj);
+  Doc->DeleteBod(bod);
+  Move(at + QPoint(10, 0));
+  Release(at + QPoint(10, 0));
+  EXPECT_EQ(Box.GetHoleText(), "0");
+  EXPECT_EQ(Box.Pohled().DragX, nullptr);
+  Move(At(-30000, 30000));
+  EXPECT_EQ(Box.Pohled().ActiveBod, other);
+  Doc->DeleteBod(other);
+  EXPECT_EQ(Box.GetHoleText(), "0");
+  Key(Qt::Key_Space); // a new track from nothing: no freed point as its start
+  EXPECT_EQ(Doc->GetBodCount(), 2);
+  EXPECT_INVARIANTS(*Doc);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

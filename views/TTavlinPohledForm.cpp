@@ -1,0 +1,286 @@
+#include "TTavlinPohledForm.h"
+
+#include "TCanvasWriter.h"
+#include "TTavlin.h"
+#include "TTavlinPohledAsistent.h"
+#include "TWorkBox.h"
+#include "TavlinText.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QString FormatPosition(long double x, long double y) {
+  const QLocale locale;
+  return locale.toString(static_cast<double>(x), 'f', 2) + QStringLiteral(" : ") +
+         locale.toString(static_cast<double>(y), 'f', 2);
+}
+
+} // namespace
+
+TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asistent)
+    : TInvForm(owner, Qt::Window | Qt::WindowStaysOnTopHint), FAsistent(asistent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Pohled"));
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+  CreateSpeedPanel();
+  CreateStatusBar();
+  FWorkBox = new TWorkBox(this);
+  FWorkBox->setObjectName("WorkBox");
+  FWorkBox->SetOnChangeActive(
+      [this](QObject* sender, TPohled pohled) { WorkBoxChangeActive(sender, pohled); });
+  CreateLayout();
+  resize(652, 285);
+
+  TCanvasWriter* writer = asistent ? asistent->GetCanvasWriter() : nullptr;
+  FWorkBox->SetCanvasWriter(writer);
+  FWorkBox->SetAsistent(asistent);
+  const std::string name = writer && writer->Document ? writer->Document->GetName() : "";
+  setWindowTitle(QStringLiteral("Pohled: ") + NameToQString(name));
+
+  // Selected by the program, so no change handler runs: the work box keeps its own zoom 100
+  // and module 2500 until the user picks or types a value.
+  ComboBoxZoom->setCurrentIndex(4);
+  ComboBoxModul->setCurrentIndex(4);
+  ConnectControls();
+  CenterOnScreen();
+}
+
+TTavlinPohledForm::~TTavlinPohledForm() = default;
+
+// Only the user's picks and keystrokes count as changes of a box; texts the program writes
+// into the boxes run no handler.
+void TTavlinPohledForm::ConnectControls() {
+  connect(GridBtn, &QToolButton::clicked, this, &TTavlinPohledForm::GridBtnClick);
+  connect(CatchBtn, &QToolButton::clicked, this, &TTavlinPohledForm::CatchBtnClick);
+  connect(PointNoBtn, &QToolButton::clicked, this, &TTavlinPohledForm::PointNoBtnClick);
+  connect(PointOneBtn, &QToolButton::clicked, this, &TTavlinPohledForm::PointOneBtnClick);
+  connect(PointAllBtn, &QToolButton::clicked, this, &TTavlinPohledForm::PointAllBtnClick);
+  connect(ViewModeBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ViewModeBtnClick);
+  connect(SpojModeBtn, &QToolButton::clicked, this, &TTavlinPohledForm::SpojModeBtnClick);
+  connect(ObrysModeBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ObrysModeBtnClick);
+  connect(ZoomInBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ZoomInBtnClick);
+  connect(ZoomOutBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ZoomOutBtnClick);
+  connect(EditZoom, &QLineEdit::textEdited, this, &TTavlinPohledForm::EditZoomChange);
+  const auto onUserChange = [this](QComboBox* box, void (TTavlinPohledForm::*handler)()) {
+    connect(box, &QComboBox::textActivated, this, handler);
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, handler);
+  };
+  onUserChange(ComboBoxZoom, &TTavlinPohledForm::ComboBoxZoomChange);
+  onUserChange(ComboBoxModul, &TTavlinPohledForm::ComboBoxModulChange);
+  onUserChange(ComboTloustka, &TTavlinPohledForm::ComboTloustkaChange);
+  onUserChange(ComboHoleOut, &TTavlinPohledForm::ComboHoleOutChange);
+}
+
+void TTavlinPohledForm::InvalidateView() {
+  FWorkBox->Invalidate();
+}
+
+void TTavlinPohledForm::showEvent(QShowEvent* event) {
+  TInvForm::showEvent(event);
+  FormShow();
+}
+
+void TTavlinPohledForm::FormShow() {
+  FWorkBox->setFocus(Qt::OtherFocusReason);
+}
+
+// The window leaves the assistant's list before it goes; closing also destroys it.
+void TTavlinPohledForm::closeEvent(QCloseEvent* event) {
+  if (FAsistent)
+    FAsistent->RemovePohled(this);
+  event->accept();
+}
+
+bool TTavlinPohledForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool inZoomBox = watched == ComboBoxZoom || watched == ComboBoxZoom->lineEdit();
+  const bool inModulBox = watched == ComboBoxModul || watched == ComboBoxModul->lineEdit();
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == ComboBoxZoom->lineEdit()) {
+      ComboBoxZoomDblClick();
+      return true;
+    }
+    if (watched == EditZoom) {
+      EditZoomDblClick();
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!IsEnter(key))
+      return false;
+    if (inZoomBox) {
+      ComboBoxZoomKeyDown(key);
+      return true;
+    }
+    if (watched == EditZoom) {
+      EditZoomKeyDown(key);
+      return true;
+    }
+    if (inModulBox) {
+      ComboBoxModulKeyDown(key);
+      return true;
+    }
+  }
+  return TInvForm::eventFilter(watched, event);
+}
+
+void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
+  StatusPanels[0]->setText(FormatPosition(pohled.MouseX, pohled.MouseY));
+  StatusPanels[1]->setFrameShadow(pohled.ButtonDown ? QFrame::Raised : QFrame::Sunken);
+  StatusPanels[1]->setText(pohled.DragX && pohled.DragY
+                               ? FormatPosition(*pohled.DragX, *pohled.DragY)
+                               : QStringLiteral("- : -"));
+  StatusPanels[2]->setText(pohled.ActiveSkupina ? NameToQString(pohled.ActiveSkupina->Name.View())
+                                                : QStringLiteral("Zadna skupina ve vyberu"));
+  SetComboText(ComboTloustka, FWorkBox->GetThicknessText());
+  SetComboText(ComboHoleOut, FWorkBox->GetHoleText());
+  const bool spoje = pohled.EditMode == 1;
+  ComboTloustka->setEnabled(spoje);
+  ComboHoleOut->setEnabled(spoje);
+}
+
+void TTavlinPohledForm::GridBtnClick() {
+  FWorkBox->Pohled().GridVisible = GridBtn->isChecked();
+  FWorkBox->Invalidate();
+}
+
+void TTavlinPohledForm::CatchBtnClick() {
+  FWorkBox->Pohled().Catch = CatchBtn->isChecked();
+}
+
+void TTavlinPohledForm::SetPointMode(TPointMode mode) {
+  FWorkBox->Pohled().PointMode = mode;
+  FWorkBox->Invalidate();
+}
+
+void TTavlinPohledForm::PointNoBtnClick() {
+  SetPointMode(PointNo);
+}
+void TTavlinPohledForm::PointOneBtnClick() {
+  SetPointMode(PointOne);
+}
+void TTavlinPohledForm::PointAllBtnClick() {
+  SetPointMode(PointAll);
+}
+void TTavlinPohledForm::ViewModeBtnClick() {
+  FWorkBox->SetEditMode(0);
+}
+void TTavlinPohledForm::SpojModeBtnClick() {
+  FWorkBox->SetEditMode(1);
+}
+void TTavlinPohledForm::ObrysModeBtnClick() {
+  FWorkBox->SetEditMode(2);
+}
+
+QString TTavlinPohledForm::ZoomText() const {
+  return QString::number(FWorkBox->Pohled().Zoom) + u'%';
+}
+
+void TTavlinPohledForm::SetComboText(QComboBox* box, const QString& text) {
+  box->setEditText(text);
+}
+
+// With the edit box shown the zoom moves by 1 %; with the list shown it moves to the next
+// item. Either way the box then shows the zoom in force.
+void TTavlinPohledForm::ZoomInBtnClick() {
+  if (!EditZoom->isHidden()) {
+    const uint16_t zoom = FWorkBox->Pohled().Zoom;
+    FWorkBox->SetZoom(zoom == UINT16_MAX ? zoom : static_cast<uint16_t>(zoom + 1));
+    EditZoom->setText(ZoomText());
+    return;
+  }
+  const int index = ComboBoxZoom->currentIndex();
+  if (index < 0)
+    ComboBoxZoom->setCurrentIndex(0);
+  else if (index + 1 < ComboBoxZoom->count())
+    ComboBoxZoom->setCurrentIndex(index + 1);
+  FWorkBox->SetZoomText(ComboBoxZoom->currentText());
+  SetComboText(ComboBoxZoom, ZoomText());
+}
+
+void TTavlinPohledForm::ZoomOutBtnClick() {
+  if (!EditZoom->isHidden()) {
+    const uint16_t zoom = FWorkBox->Pohled().Zoom;
+    FWorkBox->SetZoom(zoom == 0 ? zoom : static_cast<uint16_t>(zoom - 1));
+    EditZoom->setText(ZoomText());
+    return;
+  }
+  const int index = ComboBoxZoom->currentIndex();
+  if (index > 0)
+    ComboBoxZoom->setCurrentIndex(index - 1);
+  FWorkBox->SetZoomText(ComboBoxZoom->currentText());
+  SetComboText(ComboBoxZoom, ZoomText());
+}
+
+void TTavlinPohledForm::ComboBoxZoomChange() {
+  FWorkBox->SetZoomText(ComboBoxZoom->currentText());
+}
+
+void TTavlinPohledForm::EditZoomChange() {
+  FWorkBox->SetZoomText(EditZoom->text());
+}
+
+// The box switched to takes the focus, since the user is about to type into it.
+void TTavlinPohledForm::ComboBoxZoomDblClick() {
+  EditZoom->setText(ZoomText());
+  ComboBoxZoom->hide();
+  EditZoom->show();
+  EditZoom->setFocus(Qt::OtherFocusReason);
+}
+
+void TTavlinPohledForm::EditZoomDblClick() {
+  SetComboText(ComboBoxZoom, ZoomText());
+  EditZoom->hide();
+  ComboBoxZoom->show();
+  ComboBoxZoom->setFocus(Qt::OtherFocusReason);
+}
+
+void TTavlinPohledForm::ComboBoxZoomKeyDown(int key) {
+  if (!IsEnter(key))
+    return;
+  SetComboText(ComboBoxZoom, ZoomText());
+  FWorkBox->setFocus(Qt::OtherFocusReason);
+}
+
+void TTavlinPohledForm::EditZoomKeyDown(int key) {
+  if (!IsEnter(key))
+    return;
+  EditZoom->setText(ZoomText());
+  FWorkBox->setFocus(Qt::OtherFocusReason);
+}
+
+void TTavlinPohledForm::ComboBoxModulChange() {
+  FWorkBox->SetModulText(ComboBoxModul->currentText());
+}
+
+void TTavlinPohledForm::ComboBoxModulKeyDown(int key) {
+  if (!IsEnter(key))
+    return;
+  SetComboText(ComboBoxModul, FWorkBox->GetModulText());
+  FWorkBox->setFocus(Qt::OtherFocusReason);
+}
+
+void TTavlinPohledForm::ComboTloustkaChange() {
+  FWorkBox->SetThicknessText(ComboTloustka->currentText());
+  if (FAsistent)
+    FAsistent->RepaintAll();
+}
+
+void TTavlinPohledForm::ComboHoleOutChange() {
+  FWorkBox->SetHoleText(ComboHoleOut->currentText());
+  if (FAsistent)
+    FAsistent->RepaintAll();
+}

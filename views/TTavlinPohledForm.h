@@ -1,0 +1,97 @@
+#pragma once
+
+#include "TInvForm.h"
+#include "TPohled.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QToolButton;
+class TTavlinPohledAsistent;
+class TWorkBox;
+
+// The window of one view of a document: a tool bar over the work box and a status bar under
+// it. It stays on top of the desktop, belongs to the document window that opened it and goes
+// with it.
+class TTavlinPohledForm : public TInvForm {
+  Q_OBJECT
+public:
+  // owner is the document window; the assistant is the document's keeper of view windows.
+  TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asistent);
+  ~TTavlinPohledForm() override;
+
+  void InvalidateView() override;
+  TWorkBox* GetWorkBox() const { return FWorkBox; }
+
+  // The controls, in the order of the tool bar's layout.
+  QWidget* SpeedPanel = nullptr;
+  QToolButton* GridBtn = nullptr;
+  QToolButton* ZoomInBtn = nullptr;
+  QToolButton* ZoomOutBtn = nullptr;
+  QComboBox* ComboBoxZoom = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QToolButton* PointNoBtn = nullptr;
+  QToolButton* PointOneBtn = nullptr;
+  QToolButton* PointAllBtn = nullptr;
+  QLineEdit* EditZoom = nullptr;
+  QComboBox* ComboBoxModul = nullptr;
+  QToolButton* CatchBtn = nullptr;
+  QToolButton* ViewModeBtn = nullptr;
+  QToolButton* SpojModeBtn = nullptr;
+  QToolButton* ObrysModeBtn = nullptr;
+  QComboBox* ComboTloustka = nullptr;
+  QComboBox* ComboHoleOut = nullptr;
+  QLabel* LabelTloustka = nullptr;
+  QLabel* LabelDira = nullptr;
+  // The three panels of the status bar: mouse position, dragged position, active group.
+  QLabel* StatusPanels[3] = {};
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateSpeedPanel();
+  void CreateSpeedButtons();
+  void CreateBoxes();
+  void CreateStatusBar();
+  void CreateLayout();
+  void ConnectControls();
+  void CenterOnScreen();
+
+  void FormShow();
+  void WorkBoxChangeActive(QObject* sender, TPohled pohled);
+  void GridBtnClick();
+  void CatchBtnClick();
+  void PointNoBtnClick();
+  void PointOneBtnClick();
+  void PointAllBtnClick();
+  void ViewModeBtnClick();
+  void SpojModeBtnClick();
+  void ObrysModeBtnClick();
+  void ZoomInBtnClick();
+  void ZoomOutBtnClick();
+  void ComboBoxZoomChange();
+  void EditZoomChange();
+  void ComboBoxZoomDblClick();
+  void EditZoomDblClick();
+  void ComboBoxZoomKeyDown(int key);
+  void EditZoomKeyDown(int key);
+  void ComboBoxModulChange();
+  void ComboBoxModulKeyDown(int key);
+  void ComboTloustkaChange();
+  void ComboHoleOutChange();
+
+  void SetPointMode(TPointMode mode);
+  QString ZoomText() const;
+  void SetComboText(QComboBox* box, const QString& text);
+
+  TWorkBox* FWorkBox = nullptr;
+  TTavlinPohledAsistent* FAsistent = nullptr;
+  QButtonGroup* FPointGroup = nullptr;
+  QButtonGroup* FModeGroup = nullptr;
+  bool FShownOnce = false;
+};

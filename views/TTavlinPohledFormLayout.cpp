@@ -1,0 +1,174 @@
+// The window layout of the view window: tool bar, work box and status bar.
+
+#include "TSpeedButtonIcons.h"
+#include "TTavlinPohledForm.h"
+#include "TWorkBox.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int SpeedButtonSize = 25;
+constexpr int ButtonTop = 2;
+constexpr int BoxTop = 5;
+constexpr int BoxHeight = 21;
+constexpr int LabelTop = 8;
+
+// A hint "short|long": the window shows no pop-ups, so only the long part is used, as the
+// status tip that the main window shows in its status bar. A hint without '|' is both.
+QString LongHint(const char* hint) {
+  const QString text = QString::fromUtf8(hint);
+  const qsizetype bar = text.indexOf(u'|');
+  return bar < 0 ? text : text.mid(bar + 1);
+}
+
+QString ShortHint(const char* hint) {
+  return QString::fromUtf8(hint).section(u'|', 0, 0);
+}
+
+QStringList ThicknessItems() {
+  return {"0", "500", "800", "1000", "1500", "2000", "2500", "3000", "4000", "5000"};
+}
+
+} // namespace
+
+void TTavlinPohledForm::CreateSpeedPanel() {
+  SpeedPanel = new QWidget(this);
+  SpeedPanel->setObjectName("SpeedPanel");
+  SpeedPanel->setFixedHeight(33);
+  SpeedPanel->setMinimumWidth(640);
+  CreateSpeedButtons();
+  CreateBoxes();
+}
+
+void TTavlinPohledForm::CreateSpeedButtons() {
+  const auto button = [this](const char* name, int left, const QIcon& icon, const char* hint) {
+    auto* b = new QToolButton(SpeedPanel);
+    b->setObjectName(name);
+    b->setGeometry(left, ButtonTop, SpeedButtonSize, SpeedButtonSize);
+    b->setIcon(icon);
+    b->setIconSize(QSize(TSpeedButtonIcons::Size, TSpeedButtonIcons::Size));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setStatusTip(LongHint(hint));
+    b->setAccessibleName(ShortHint(hint));
+    return b;
+  };
+  GridBtn = button("GridBtn", 0, TSpeedButtonIcons::Grid(), "Mřížka|Zobrazí pomocnou mřížku");
+  GridBtn->setCheckable(true);
+  CatchBtn = button("CatchBtn", 24, TSpeedButtonIcons::Catch(),
+                    "Přichycovat|Přesunované body budou přitahovány k mřížce");
+  CatchBtn->setCheckable(true);
+  ZoomInBtn = button("ZoomInBtn", 128, TSpeedButtonIcons::ZoomIn(), "Přiblížit|Přiblíží pohled");
+  ZoomOutBtn = button("ZoomOutBtn", 224, TSpeedButtonIcons::ZoomOut(), "Oddálit|Oddálí pohled");
+  PointNoBtn = button("PointNoBtn", 264, TSpeedButtonIcons::PointNo(), "Nezvýrazňovat body");
+  PointOneBtn = button("PointOneBtn", 288, TSpeedButtonIcons::PointOne(), "Zvýraznit aktivní bod");
+  PointAllBtn = button("PointAllBtn", 312, TSpeedButtonIcons::PointAll(), "Zvýraznit všechny body");
+  ViewModeBtn = button("ViewModeBtn", 344, TSpeedButtonIcons::ViewMode(), "Prohlížení|");
+  SpojModeBtn = button("SpojModeBtn", 368, TSpeedButtonIcons::SpojMode(), "Spoje|Práce se spoji");
+  ObrysModeBtn =
+      button("ObrysModeBtn", 392, TSpeedButtonIcons::ObrysMode(), "Obrysy|Práce s obrysy");
+
+  FPointGroup = new QButtonGroup(this);
+  FModeGroup = new QButtonGroup(this);
+  for (QToolButton* b : {PointNoBtn, PointOneBtn, PointAllBtn}) {
+    b->setCheckable(true);
+    FPointGroup->addButton(b);
+  }
+  for (QToolButton* b : {ViewModeBtn, SpojModeBtn, ObrysModeBtn}) {
+    b->setCheckable(true);
+    FModeGroup->addButton(b);
+  }
+  PointNoBtn->setChecked(true);
+  ViewModeBtn->setChecked(true);
+}
+
+void TTavlinPohledForm::CreateBoxes() {
+  const auto combo = [this](const char* name, int left, int width, const QStringList& items) {
+    auto* box = new QComboBox(SpeedPanel);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->addItems(items);
+    box->setGeometry(left, BoxTop, width, BoxHeight);
+    // What the user types stays as typed: no completion from the list and no new items.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // When the edit field loses the focus, QComboBox selects the item matching its text and
+    // reports it as picked by the user. A text the program wrote would then act as a change, so
+    // the box keeps only the user's picks and keystrokes as changes.
+    QObject::disconnect(box->lineEdit(), SIGNAL(editingFinished()), box, nullptr);
+    box->lineEdit()->installEventFilter(this);
+    box->installEventFilter(this);
+    return box;
+  };
+  ComboBoxModul = combo("ComboBoxModul", 54, 60,
+                        {"100", "500", "1000", "2500", "5000", "10000", "50000", "100000"});
+  ComboBoxZoom =
+      combo("ComboBoxZoom", 158, 61, {"10%", "25%", "50%", "75%", "100%", "200%", "500%", "750%"});
+  EditZoom = new QLineEdit(QStringLiteral("100%"), SpeedPanel);
+  EditZoom->setObjectName("EditZoom");
+  EditZoom->setGeometry(158, BoxTop, 61, BoxHeight);
+  EditZoom->hide();
+  EditZoom->installEventFilter(this);
+
+  LabelTloustka = new QLabel(QString::fromUtf8("Tloušťka:"), SpeedPanel);
+  LabelTloustka->setObjectName("LabelTloustka");
+  LabelTloustka->setGeometry(424, LabelTop - 2, 52, 17);
+  ComboTloustka = combo("ComboTloustka", 478, 61, ThicknessItems());
+  LabelDira = new QLabel(QString::fromUtf8("Díra:"), SpeedPanel);
+  LabelDira->setObjectName("LabelDira");
+  LabelDira->setGeometry(544, LabelTop - 2, 29, 17);
+  ComboHoleOut = combo("ComboHoleOut", 574, 61, ThicknessItems());
+  for (QComboBox* box : {ComboTloustka, ComboHoleOut}) {
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+  }
+
+  setTabOrder(ComboBoxZoom, EditZoom);
+  setTabOrder(EditZoom, ComboBoxModul);
+  setTabOrder(ComboBoxModul, ComboTloustka);
+  setTabOrder(ComboTloustka, ComboHoleOut);
+}
+
+void TTavlinPohledForm::CreateStatusBar() {
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  const int widths[3] = {150, 150, 50};
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new QLabel(StatusBar);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(widths[i]);
+    if (i < 2)
+      panel->setFixedWidth(widths[i]);
+    // The last panel reaches to the right edge, so that long group names fit.
+    StatusBar->addWidget(panel, i < 2 ? 0 : 1);
+    StatusPanels[i] = panel;
+  }
+}
+
+// The work box fills the space between the tool bar and the status bar.
+void TTavlinPohledForm::CreateLayout() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(SpeedPanel);
+  layout->addWidget(FWorkBox, 1);
+  layout->addWidget(StatusBar);
+}
+
+void TTavlinPohledForm::CenterOnScreen() {
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect area = screen->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
