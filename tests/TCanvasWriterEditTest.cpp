@@ -162,10 +162,17 @@ TEST(HitTest, OtherModesSearchNothingAndLeaveTheirFlagsAlone) {
       EXPECT_EQ(b.p.ObrysChanged, c.obrysFlags ? true : before);
     }
   // Moving off everything clears the fields and reports the change.
-  b.Hover(1, 0, 100);
-  EXPECT_EQ(b.p.ActiveBod, nullptr);
-  EXPECT_EQ(b.p.ActiveSkupina, nullptr);
-  EXPECT_FALSE(b.p.BodChanged);
+  for (uint8_t mode : {1, 2}) {
+    b.p.BodChanged = b.p.SpojChanged = b.p.ObrysBodChanged = b.p.ObrysChanged = true;
+    b.Hover(mode, 0, 100);
+    EXPECT_EQ(b.p.ActiveBod, nullptr);
+    EXPECT_EQ(b.p.ActiveObrys, nullptr);
+    EXPECT_EQ(b.p.ActiveSkupina, nullptr);
+    EXPECT_EQ(b.p.BodChanged, mode != 1);
+    EXPECT_EQ(b.p.SpojChanged, mode != 1);
+    EXPECT_EQ(b.p.ObrysBodChanged, mode != 2);
+    EXPECT_EQ(b.p.ObrysChanged, mode != 2);
+  }
 }
 
 TEST(HitTest, ConnectionsAreMeasuredToTheirNearestWholeUnitPoint) {
