@@ -1,0 +1,345 @@
+// Painting a view: the full and partial passes, their layers and the helpers they draw with.
+//
+// Everything stays inside the drawing area of the view (ViewLeft..ViewRight, ViewTop..ViewBottom).
+// Pixel positions come from the conversions as 64-bit values clamped to +-2^61, so sums such as
+// x + r below are done in 64 bits; only positions that passed the area tests reach the canvas,
+// and those fit its int coordinates.
+
+#include "TCanvasWriter.h"
+
+#include "Rounding.h"
+#include "TTavlin.h"
+#include "TavlinColors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A connection wider than this many pixels already covers any screen; a thickness from a file
+// can map to billions of pixels, which no canvas should be asked to stroke.
+constexpr int64_t MaxPenWidth = 32767;
+
+// Intermediate values that the drawing keeps as 6-byte reals: rounded to that precision. The
+// range check of a stored Real48 is left out, since these values are never stored.
+long double Held(long double value) {
+  return Real48::RoundToPrecision(value);
+}
+
+bool IsMarked(uint8_t flags) {
+  return (flags & MarkFlag) != 0;
+}
+
+// A negative width passes through as -1: the canvas ignores it and the pen keeps its width.
+int PenWidthFor(int64_t pixels) {
+  return static_cast<int>(std::clamp<int64_t>(pixels, -1, MaxPenWidth));
+}
+
+class TCanvasLock {
+public:
+  explicit TCanvasLock(TCanvas& canvas) : FCanvas(canvas) { FCanvas.Lock(); }
+  ~TCanvasLock() { FCanvas.Unlock(); }
+  TCanvasLock(const TCanvasLock&) = delete;
+  TCanvasLock& operator=(const TCanvasLock&) = delete;
+
+private:
+  TCanvas& FCanvas;
+};
+
+// The segment DrawLine works on, in pixels, each coordinate held as a 6-byte real.
+struct TPixelSegment {
+  long double X1, Y1, X2, Y2;
+};
+
+enum class TSegmentEnd { First, Second };
+
+// One clipping step: moves the chosen end of the segment onto the line through (ex1, ey1) and
+// (ex2, ey2) when that line cuts the segment. Only the line counts, not the extent of the edge.
+// The new position is measured from the first end whichever end moves.
+void ClipToEdge(TPixelSegment& s, TSegmentEnd end, long double ex1, long double ey1,
+                long double ex2, long double ey2) {
+  const long double du = Held(ex2 - ex1);
+  const long double dv = Held(ey2 - ey1);
+  const long double dx = Held(s.X2 - s.X1);
+  const long double dy = Held(s.Y2 - s.Y1);
+  const long double det = dv * dx - du * dy;
+  if (det == 0)
+    return;
+  const long double t = Held((du * (s.Y1 - ey1) - dv * (s.X1 - ex1)) / det);
+  if (t < 0 || t > 1)
+    return;
+  const long double x = Held(static_cast<long double>(Round(s.X1 + t * dx)));
+  const long double y = Held(static_cast<long double>(Round(s.Y1 + t * dy)));
+  if (end == TSegmentEnd::First) {
+    s.X1 = x;
+    s.Y1 = y;
+  } else {
+    s.X2 = x;
+    s.Y2 = y;
+  }
+}
+
+// Grid lines are the multiples of the module from the first one near the area's start while
+// they lie before its end. The walk follows the lines one module apart; where several lines
+// fall on one pixel, or many lie outside the area before it, it jumps (by doubling, then
+// halving the jump) straight to the first line on a pixel past both the last one and the
+// area's start. The lines drawn are the same; a module far below one pixel, or too small to
+// move a coordinate held as a 6-byte real at all, no longer costs a step per line or hangs.
+template <typename ToScreen, typename Draw>
+void WalkGridLines(long double start, long double end, long double modul, int64_t low, int64_t high,
+                   ToScreen toScreen, Draw draw) {
+  long double x = Held(static_cast<long double>(Round(start / modul)) * modul);
+  while (x < end) {
+    const int64_t s = toScreen(x);
+    if (s >= high)
+      return; // every later line lies further on
+    if (low < s)
+      draw(s);
+    const int64_t past = std::max(s, low); // the next line to draw lies beyond this pixel
+    const auto lineAt = [&](long double k) { return Held(x + k * modul); };
+    const auto beyond = [&](long double k) {
+      const long double v = lineAt(k);
+      return v >= end || toScreen(v) > past;
+    };
+    if (beyond(1)) {
+      x = lineAt(1);
+      continue;
+    }
+    long double before = 1, after = 2;
+    while (!beyond(after)) {
+      before = after;
+      after *= 2;
+    }
+    for (;;) {
+      const long double mid = std::floor((before + after) / 2);
+      if (mid <= before || mid >= after)
+        break;
+      (beyond(mid) ? after : before) = mid;
+    }
+    x = lineAt(after);
+  }
+}
+
+} // namespace
+
+void TCanvasWriter::DrawView(TCanvas* canvas, TPohled& pohled) {
+  if (!Document || !canvas)
+    return;
+  Canvas = canvas;
+  TCanvasLock lock(*Canvas);
+  DrawGrid(pohled);
+  DrawObrysy(pohled);
+  DrawSpoje(pohled);
+  DrawBody(pohled);
+  DrawCenterCross(pohled);
+}
+
+void TCanvasWriter::DrawChanges(TCanvas* canvas, TPohled& pohled) {
+  if (!Document || !canvas)
+    return;
+  Canvas = canvas;
+  TCanvasLock lock(*Canvas);
+  if (pohled.ObrysChanged || pohled.ObrysBodChanged)
+    DrawObrysy(pohled);
+  if (pohled.SpojChanged)
+    DrawSpoje(pohled);
+  if (pohled.BodChanged || pohled.SpojChanged)
+    DrawBody(pohled); // points go again over the connections' ends
+  pohled.BodChanged = false;
+  pohled.SpojChanged = false;
+  pohled.ObrysBodChanged = false;
+  pohled.ObrysChanged = false;
+  DrawCenterCross(pohled);
+}
+
+// A module of 0 shows no grid; nor does a negative one, whose walk would never end.
+void TCanvasWriter::DrawGrid(const TPohled& p) {
+  const long double modul = p.Modul;
+  if (!Canvas || !p.GridVisible || !(modul > 0))
+    return;
+  Canvas->SetPenColor(TavlinColors::GridGrey);
+  Canvas->SetPenWidth(1);
+  WalkGridLines(
+      ScreenToBoardX(p, p.ViewLeft), ScreenToBoardX(p, p.ViewRight), modul, p.ViewLeft, p.ViewRight,
+      [&](long double x) { return BoardToScreenX(p, x); },
+      [&](int64_t sx) {
+        Canvas->MoveTo(static_cast<int>(sx), p.ViewTop);
+        Canvas->LineTo(static_cast<int>(sx), p.ViewBottom);
+      });
+  WalkGridLines(
+      ScreenToBoardY(p, p.ViewTop), ScreenToBoardY(p, p.ViewBottom), modul, p.ViewTop, p.ViewBottom,
+      [&](long double y) { return BoardToScreenY(p, y); },
+      [&](int64_t sy) {
+        Canvas->MoveTo(p.ViewLeft, static_cast<int>(sy));
+        Canvas->LineTo(p.ViewRight, static_cast<int>(sy));
+      });
+}
+
+void TCanvasWriter::DrawObrysy(const TPohled& p) {
+  if (!Document || !Canvas)
+    return;
+  Canvas->SetPenStyle(TPenStyle::psDot);
+  for (const TObrys* o = Document->GetObrysy(); o; o = o->Next) {
+    if (o == p.ActiveObrys)
+      Canvas->SetPenColor(TavlinColors::Red); // even when its group is marked
+    else if (o->Skupina && IsMarked(o->Skupina->Flags))
+      Canvas->SetPenColor(TavlinColors::Magenta);
+    else
+      Canvas->SetPenColor(TavlinColors::Blue);
+    DrawObrys(p, o);
+  }
+  Canvas->SetPenStyle(TPenStyle::psSolid);
+}
+
+// An outline of one vertex draws a segment from the vertex to itself.
+void TCanvasWriter::DrawObrys(const TPohled& p, const TObrys* obrys) {
+  if (!Canvas || !obrys)
+    return;
+  Canvas->SetPenWidth(1);
+  const TObrysBod* first = obrys->FirstBod;
+  if (!first)
+    return;
+  for (const TObrysBod* v = first; v; v = v->Next) {
+    const TObrysBod* to = v->Next ? v->Next : first; // the last vertex closes the polygon
+    DrawLine(p, v->X, v->Y, to->X, to->Y);
+    if (p.EditMode == 2)
+      DrawObrysBodMarker(p, v);
+  }
+}
+
+void TCanvasWriter::DrawObrysBodMarker(const TPohled& p, const TObrysBod* vertex) {
+  if (!Canvas || !vertex)
+    return;
+  const int64_t sx = BoardToScreenX(p, vertex->X);
+  const int64_t sy = BoardToScreenY(p, vertex->Y);
+  const bool active = vertex == p.ActiveObrysBod;
+  Canvas->SetBrushColor(active ? TavlinColors::Lime : TavlinColors::Green);
+  if (p.PointMode == PointAll || (p.PointMode == PointOne && active))
+    DrawMarker(sx, sy, 5, p);
+}
+
+void TCanvasWriter::DrawSpoje(const TPohled& p) {
+  if (!Document || !Canvas)
+    return;
+  Canvas->SetPenColor(TavlinColors::Black);
+  for (const TSpoj* s = Document->GetSpoje(); s; s = s->Next) {
+    if (IsMarked(s->Flags))
+      Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
+    else
+      Canvas->SetPenColor(s == p.ActiveSpoj ? TavlinColors::Red : TavlinColors::Black);
+    Canvas->SetPenWidth(PenWidthFor(BoardToScreenLen(p, s->Thickness)));
+    if (s->Bod1 && s->Bod2)
+      DrawLine(p, s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y);
+  }
+}
+
+void TCanvasWriter::DrawBody(const TPohled& p) {
+  if (!Document || !Canvas)
+    return;
+  Canvas->SetPenWidth(1);
+  for (const TBod* b = Document->GetBody(); b; b = b->Next) {
+    const int64_t sx = BoardToScreenX(p, b->X);
+    const int64_t sy = BoardToScreenY(p, b->Y);
+    TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
+    if (IsMarked(b->Flags))
+      color = TavlinColors::Pink; // the mark wins over active
+    Canvas->SetBrushColor(color);
+    Canvas->SetPenColor(color);
+    DrawBodCircle(p, sx, sy, BoardToScreenLen(p, b->HoleOut));
+    if (p.EditMode == 1)
+      DrawBodMarker(p, sx, sy, b);
+  }
+}
+
+// A circle that touches or crosses the edge of the drawing area is not drawn at all.
+void TCanvasWriter::DrawBodCircle(const TPohled& p, int64_t x, int64_t y, int64_t r) {
+  if (!Canvas)
+    return;
+  const int64_t x1 = x - r, x2 = x + r, y1 = y - r, y2 = y + r;
+  const auto insideX = [&](int64_t v) { return p.ViewLeft < v && v < p.ViewRight; };
+  const auto insideY = [&](int64_t v) { return p.ViewTop < v && v < p.ViewBottom; };
+  if (insideX(x1) && insideX(x2) && insideY(y1) && insideY(y2))
+    Canvas->Ellipse(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                    static_cast<int>(y2));
+}
+
+void TCanvasWriter::DrawBodMarker(const TPohled& p, int64_t x, int64_t y, const TBod* bod) {
+  if (!Canvas)
+    return;
+  const bool active = bod && bod == p.ActiveBod;
+  Canvas->SetBrushColor(active ? TavlinColors::Lime : TavlinColors::Green);
+  if (p.PointMode == PointAll || (p.PointMode == PointOne && active))
+    DrawMarker(x, y, 5, p);
+}
+
+// A marker whose frame touches the edge of the drawing area is still drawn.
+void TCanvasWriter::DrawMarker(int64_t x, int64_t y, int64_t half, const TPohled& p) {
+  if (!Canvas)
+    return;
+  const auto insideX = [&](int64_t v) { return p.ViewLeft <= v && v <= p.ViewRight; };
+  const auto insideY = [&](int64_t v) { return p.ViewTop <= v && v <= p.ViewBottom; };
+  if (insideX(x - half) && insideX(x + half) && insideY(y - half) && insideY(y + half))
+    Canvas->FrameRect(static_cast<int>(x - half), static_cast<int>(y - half),
+                      static_cast<int>(x + half), static_cast<int>(y + half));
+}
+
+void TCanvasWriter::DrawLine(const TPohled& p, long double x1, long double y1, long double x2,
+                             long double y2) {
+  if (!Canvas)
+    return;
+  TPixelSegment s;
+  s.X1 = Held(static_cast<long double>(BoardToScreenX(p, x1)));
+  s.X2 = Held(static_cast<long double>(BoardToScreenX(p, x2)));
+  s.Y1 = Held(static_cast<long double>(BoardToScreenY(p, y1)));
+  s.Y2 = Held(static_cast<long double>(BoardToScreenY(p, y2)));
+  const long double l = p.ViewLeft, t = p.ViewTop, r = p.ViewRight, b = p.ViewBottom;
+  using enum TSegmentEnd;
+  if (s.Y1 < t)
+    ClipToEdge(s, First, l, t, r, t);
+  if (s.Y2 < t)
+    ClipToEdge(s, Second, l, t, r, t);
+  if (s.Y1 > b)
+    ClipToEdge(s, First, l, b, r, b);
+  if (s.Y2 > b)
+    ClipToEdge(s, Second, l, b, r, b);
+  if (s.X1 < l)
+    ClipToEdge(s, First, l, t, l, b);
+  if (s.X2 < l)
+    ClipToEdge(s, Second, l, t, l, b);
+  if (s.X1 > r)
+    ClipToEdge(s, First, r, t, r, b);
+  if (s.X2 > r)
+    ClipToEdge(s, Second, r, t, r, b);
+  const auto inside = [&](long double x, long double y) {
+    return l <= x && x <= r && t <= y && y <= b;
+  };
+  if (!inside(s.X1, s.Y1) || !inside(s.X2, s.Y2))
+    return;
+  Canvas->MoveTo(static_cast<int>(Round(s.X1)), static_cast<int>(Round(s.Y1)));
+  Canvas->LineTo(static_cast<int>(Round(s.X2)), static_cast<int>(Round(s.Y2)));
+}
+
+// The centre of the cross stays open; within 20 pixels of an edge nothing is drawn.
+void TCanvasWriter::DrawCross(int64_t x, int64_t y, const TPohled& p) {
+  if (!Canvas)
+    return;
+  if (!(x - 20 > p.ViewLeft && y - 20 > p.ViewTop && x + 20 < p.ViewRight && y + 20 < p.ViewBottom))
+    return;
+  const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+  Canvas->SetPenWidth(4);
+  Canvas->SetPenColor(TavlinColors::Black);
+  Canvas->MoveTo(cx - 20, cy);
+  Canvas->LineTo(cx - 5, cy);
+  Canvas->MoveTo(cx + 5, cy);
+  Canvas->LineTo(cx + 20, cy);
+  Canvas->MoveTo(cx, cy - 20);
+  Canvas->LineTo(cx, cy - 5);
+  Canvas->MoveTo(cx, cy + 5);
+  Canvas->LineTo(cx, cy + 20);
+  Canvas->SetPenWidth(1);
+}
+
+void TCanvasWriter::DrawCenterCross(const TPohled& p) {
+  if (p.CenterCross)
+    DrawCross(BoardToScreenX(p, p.CenterX), BoardToScreenY(p, p.CenterY), p);
+}

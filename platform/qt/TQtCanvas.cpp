@@ -1,0 +1,162 @@
+#include "TQtCanvas.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+
+#include <QPaintDevice>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+QColor ToQColor(TColor c) {
+  return QColor(c.R, c.G, c.B);
+}
+
+// The corners in order, right and bottom exclusive; false when nothing is covered.
+bool Normalized(int& x1, int& y1, int& x2, int& y2) {
+  if (x2 < x1)
+    std::swap(x1, x2);
+  if (y2 < y1)
+    std::swap(y1, y2);
+  return x1 < x2 && y1 < y2;
+}
+
+// QRect(x, y, w, h) outlined with a one-pixel pen covers x..x+w: one less than the covered size.
+QRect OutlineRect(int x1, int y1, int x2, int y2) {
+  return QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+} // namespace
+
+TQtCanvas::TQtCanvas(QPainter& painter) : FPainter(painter) {
+  FPainter.setRenderHint(QPainter::Antialiasing, false);
+  UsePen();
+  UseBrush();
+}
+
+// A width of 0 or 1 is a cosmetic pen, one pixel whatever the transformation (thin lines are
+// set pixel by pixel, the pen outlines rectangles and ellipses); wider pens get the round ends
+// of a wide line.
+void TQtCanvas::UsePen() {
+  QPen pen(ToQColor(FPenColor));
+  pen.setWidth(FPenWidth <= 1 ? 0 : FPenWidth);
+  pen.setCosmetic(FPenWidth <= 1);
+  pen.setCapStyle(FPenWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  if (FPenStyle == TPenStyle::psDot)
+    pen.setDashPattern({1, 1});
+  FPainter.setPen(pen);
+}
+
+void TQtCanvas::UseBrush() {
+  FPainter.setBrush(ToQColor(FBrushColor));
+}
+
+void TQtCanvas::SetPenColor(TColor color) {
+  FPenColor = color;
+  UsePen();
+}
+
+void TQtCanvas::SetPenWidth(int width) {
+  if (width < 0)
+    return;
+  FPenWidth = width;
+  UsePen();
+}
+
+void TQtCanvas::SetPenStyle(TPenStyle style) {
+  FPenStyle = style;
+  UsePen();
+}
+
+void TQtCanvas::SetBrushColor(TColor color) {
+  FBrushColor = color;
+  UseBrush();
+}
+
+void TQtCanvas::MoveTo(int x, int y) {
+  FPosition = QPoint(x, y);
+}
+
+void TQtCanvas::LineTo(int x, int y) {
+  const QPoint from = FPosition;
+  FPosition = QPoint(x, y);
+  if (FPenWidth > 1)
+    FPainter.drawLine(from, FPosition);
+  else
+    DrawThinLine(from, FPosition);
+}
+
+// One pixel on every step along the longer axis, the other coordinate rounded to the nearest
+// pixel (halves toward the end), from the first pixel up to but not including the last, which
+// is what LineTo promises. Qt's own thin lines leave out the last pixel in some directions and
+// the first in others. A dotted pen sets every other pixel, counted from the start.
+void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
+  const int64_t dx = int64_t{to.x()} - from.x(), dy = int64_t{to.y()} - from.y();
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  if (steps == 0)
+    return;
+  const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
+  const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t minorDelta = xMajor ? dy : dx;
+  // Only the steps whose pixel can land on the device are worth computing.
+  int64_t first = 0, last = steps - 1;
+  const QPaintDevice* device = FPainter.device();
+  if (device && FPainter.worldTransform().isIdentity()) {
+    const int64_t extent = xMajor ? device->width() : device->height();
+    const int64_t a = (0 - major0) * majorStep, b = (extent - 1 - major0) * majorStep;
+    first = std::max(first, std::min(a, b));
+    last = std::min(last, std::max(a, b));
+  }
+  QPolygon pixels;
+  for (int64_t i = first; i <= last; ++i) {
+    if (FPenStyle == TPenStyle::psDot && i % 2 != 0)
+      continue;
+    const __int128 twice =
+        static_cast<__int128>(2 * i) * (minorDelta < 0 ? -minorDelta : minorDelta);
+    const int64_t offset = static_cast<int64_t>((twice + steps) / (2 * steps));
+    const int64_t major = major0 + i * majorStep;
+    const int64_t minor = minor0 + (minorDelta < 0 ? -offset : offset);
+    pixels << (xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
+                      : QPoint(static_cast<int>(minor), static_cast<int>(major)));
+  }
+  if (pixels.isEmpty())
+    return;
+  FPainter.save();
+  QPen pen(ToQColor(FPenColor));
+  pen.setWidth(0);
+  pen.setCosmetic(true);
+  FPainter.setPen(pen);
+  FPainter.drawPoints(pixels);
+  FPainter.restore();
+}
+
+void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  if (Normalized(x1, y1, x2, y2))
+    FPainter.drawEllipse(OutlineRect(x1, y1, x2, y2));
+}
+
+void TQtCanvas::FrameRect(int x1, int y1, int x2, int y2) {
+  if (x2 <= x1 || y2 <= y1)
+    return;
+  const QColor color = ToQColor(FBrushColor);
+  FPainter.fillRect(QRect(x1, y1, x2 - x1, 1), color);
+  FPainter.fillRect(QRect(x1, y2 - 1, x2 - x1, 1), color);
+  FPainter.fillRect(QRect(x1, y1, 1, y2 - y1), color);
+  FPainter.fillRect(QRect(x2 - 1, y1, 1, y2 - y1), color);
+}
+
+void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (!Normalized(x1, y1, x2, y2))
+    return;
+  FPainter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToQColor(FBrushColor));
+  FPainter.save();
+  FPainter.setBrush(Qt::NoBrush);
+  FPainter.drawRect(OutlineRect(x1, y1, x2, y2));
+  FPainter.restore();
+}

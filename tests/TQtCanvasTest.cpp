@@ -1,0 +1,176 @@
+#include "TQtCanvas.h"
+#include "TCanvasWriter.h"
+#include "TTavlin.h"
+#include "TavlinColors.h"
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+constexpr QRgb Paper = 0xff808080; // neither white nor any colour drawn below
+
+// Draws on a fresh image filled with Paper and hands it back.
+QImage Paint(int width, int height, const std::function<void(TCanvas&)>& draw) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Paper);
+  QPainter painter(&image);
+  TQtCanvas canvas(painter);
+  draw(canvas);
+  return image;
+}
+
+QRgb Rgb(TColor c) {
+  return qRgb(c.R, c.G, c.B);
+}
+
+// One row (or column) of the image as text: '#' for the colour asked for, '.' for anything else.
+std::string Row(const QImage& image, int y, QRgb color) {
+  std::string s;
+  for (int x = 0; x < image.width(); ++x)
+    s += image.pixel(x, y) == color ? '#' : '.';
+  return s;
+}
+std::string Column(const QImage& image, int x, QRgb color) {
+  std::string s;
+  for (int y = 0; y < image.height(); ++y)
+    s += image.pixel(x, y) == color ? '#' : '.';
+  return s;
+}
+} // namespace
+
+TEST(QtCanvas, LinesStopBeforeTheirEndPixelInEveryDirection) {
+  const QRgb black = Rgb(TavlinColors::Black);
+  const QImage image = Paint(12, 12, [](TCanvas& c) {
+    c.MoveTo(2, 1);
+    c.LineTo(9, 1); // right
+    c.LineTo(9, 8); // down, on from where the last line stopped
+    c.MoveTo(8, 10);
+    c.LineTo(1, 10); // left
+    c.MoveTo(1, 8);
+    c.LineTo(1, 3); // up
+    c.MoveTo(7, 7);
+    c.LineTo(4, 4); // diagonal, up and left
+    c.MoveTo(5, 2);
+    c.LineTo(5, 2); // a line of no length draws nothing
+  });
+  EXPECT_EQ(Row(image, 1, black), "..########.."); // (9, 1) starts the second line
+  EXPECT_EQ(Column(image, 9, black), ".#######....");
+  EXPECT_EQ(Row(image, 10, black), "..#######...");
+  EXPECT_EQ(Column(image, 1, black), "....#####...");
+  EXPECT_EQ(Row(image, 7, black).substr(4, 4), "...#");
+  EXPECT_EQ(image.pixel(6, 6), black);
+  EXPECT_EQ(image.pixel(5, 5), black);
+  EXPECT_EQ(image.pixel(4, 4), Paper);
+  EXPECT_EQ(image.pixel(5, 2), Paper);
+}
+
+TEST(QtCanvas, PenWidthsAndStyles) {
+  const QRgb red = Rgb(TavlinColors::Red);
+  const QImage image = Paint(20, 20, [](TCanvas& c) {
+    c.SetPenColor(TavlinColors::Red);
+    c.SetPenWidth(0); // one pixel, like width 1
+    c.MoveTo(0, 2);
+    c.LineTo(19, 2);
+    c.SetPenWidth(5);
+    c.SetPenWidth(-3); // ignored: the pen stays 5 wide
+    c.MoveTo(2, 10);
+    c.LineTo(17, 10);
+    c.SetPenWidth(1);
+    c.SetPenStyle(TPenStyle::psDot);
+    c.MoveTo(0, 17);
+    c.LineTo(12, 17);
+  });
+  EXPECT_EQ(Column(image, 10, red).substr(0, 5), "..#..");
+  EXPECT_EQ(Column(image, 10, red).substr(7, 7), ".#####.");
+  EXPECT_EQ(Row(image, 17, red).substr(0, 13), "#.#.#.#.#.#..");
+  // No anti-aliasing: nothing but the paper and the pen colour.
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ASSERT_TRUE(image.pixel(x, y) == Paper || image.pixel(x, y) == red) << x << "," << y;
+}
+
+TEST(QtCanvas, RectanglesLeaveOutTheirRightAndBottomEdges) {
+  const QRgb red = Rgb(TavlinColors::Red), white = Rgb(TavlinColors::White);
+  const QRgb green = Rgb(TavlinColors::Green);
+  const QImage image = Paint(12, 12, [](TCanvas& c) {
+    c.SetPenColor(TavlinColors::Red);
+    c.SetBrushColor(TavlinColors::White);
+    c.Rectangle(1, 1, 11, 11); // the work box frame on a 12x12 box
+    c.SetBrushColor(TavlinColors::Green);
+    c.FrameRect(3, 3, 8, 7); // in the brush colour, the pen plays no part
+  });
+  EXPECT_EQ(Row(image, 0, Paper), "############");
+  EXPECT_EQ(Row(image, 1, red), ".##########.");
+  EXPECT_EQ(Row(image, 10, red), ".##########.");
+  EXPECT_EQ(Column(image, 10, red), ".##########.");
+  EXPECT_EQ(Row(image, 11, Paper), "############");
+  EXPECT_EQ(Column(image, 11, Paper), "############");
+  EXPECT_EQ(Row(image, 3, green), "...#####....");
+  EXPECT_EQ(Row(image, 4, green), "...#...#....");
+  EXPECT_EQ(Row(image, 6, green), "...#####....");
+  EXPECT_EQ(image.pixel(8, 5), white);
+  EXPECT_EQ(image.pixel(5, 7), white);
+  EXPECT_EQ(image.pixel(5, 5), white);
+}
+
+TEST(QtCanvas, EllipseIsFilledAndOutlinedInsideItsRectangle) {
+  const QRgb black = Rgb(TavlinColors::Black), pink = Rgb(TavlinColors::Pink);
+  const QImage image = Paint(14, 14, [](TCanvas& c) {
+    c.SetPenColor(TavlinColors::Black);
+    c.SetBrushColor(TavlinColors::Pink);
+    c.Ellipse(12, 12, 2, 2); // corners in either order
+  });
+  EXPECT_EQ(image.pixel(7, 7), pink);
+  EXPECT_EQ(image.pixel(2, 7), black);  // left edge of the box
+  EXPECT_EQ(image.pixel(11, 7), black); // right edge x2 - 1
+  EXPECT_EQ(image.pixel(7, 2), black);
+  EXPECT_EQ(image.pixel(7, 11), black);
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(image.pixel(i, 12), Paper) << i;
+    EXPECT_EQ(image.pixel(12, i), Paper) << i;
+    EXPECT_EQ(image.pixel(i, 1), Paper) << i;
+    EXPECT_EQ(image.pixel(1, i), Paper) << i;
+  }
+}
+
+// The writer's operations through this canvas: grid columns in grid grey at the offsets the
+// rounding gives, lines ending one pixel short, the cross-hair in black.
+TEST(QtCanvas, BoardPixelsLandWhereTheWriterPutsThem) {
+  auto tavlin = testing_support::NewEmptyTavlin();
+  TBod* a = tavlin->AddBod(nullptr, -20000.0L, 31000.0L, 1);
+  TBod* b = tavlin->AddBod(nullptr, 20000.0L, 31000.0L, 2);
+  a->HoleOut = b->HoleOut = 0.0L;            // no circles over the ends
+  tavlin->AddSpoj(a, b)->Thickness = 400.0L; // maps to 0 pixels: one pixel wide
+  TCanvasWriter writer(tavlin.get());
+  TPohled p = DefaultPohled();
+  p.GridVisible = true;
+  const QImage image = Paint(130, 110, [&](TCanvas& c) {
+    writer.SetViewport(p, 5, 5, 125, 105);
+    writer.DrawView(&c, p);
+  });
+  const int cx = p.ScreenCenterX, cy = p.ScreenCenterY;
+  ASSERT_EQ(cx, 65);
+  const QRgb grey = Rgb(TavlinColors::GridGrey), black = Rgb(TavlinColors::Black);
+  std::string greyColumns;
+  for (int dx = -12; dx <= 12; ++dx)
+    greyColumns += image.pixel(cx + dx, cy + 41) == grey ? '#' : '.';
+  EXPECT_EQ(greyColumns, "#.#.#..#..#.#.#..#..#.#.#");
+  // A vertical grid line runs from ViewTop to just above ViewBottom.
+  EXPECT_EQ(image.pixel(cx + 2, 4), Paper);
+  EXPECT_EQ(image.pixel(cx + 2, 5), grey);
+  EXPECT_EQ(image.pixel(cx + 2, 104), grey);
+  EXPECT_EQ(image.pixel(cx + 2, 105), Paper);
+  // The connection: from cx - 20 up to, not including, cx + 20, where the grid shows.
+  EXPECT_EQ(image.pixel(cx - 20, cy + 31), black);
+  EXPECT_EQ(image.pixel(cx + 19, cy + 31), black);
+  EXPECT_EQ(image.pixel(cx + 20, cy + 31), grey);
+  EXPECT_EQ(image.pixel(cx + 19, cy + 30), grey); // one pixel wide: the grid row above shows
+  EXPECT_EQ(image.pixel(cx - 12, cy), black);     // an arm of the cross-hair
+  EXPECT_NE(image.pixel(cx, cy), black);          // its open centre
+}
