@@ -105,8 +105,10 @@ void TTavlinWriter::SortByGroup() {
   const size_t ungrouped = FGroups.size();
   // Records of one group mostly stand together in a list, so the last answer is kept.
   const TSkupina* lastGroup = nullptr;
-  size_t lastIndex = ungrouped;
+  size_t lastIndex = 0;
   auto groupIndex = [&](const TSkupina* g) {
+    if (!g)
+      return ungrouped;
     if (g == lastGroup)
       return lastIndex;
     const auto it = index.find(g);
