@@ -22,7 +22,9 @@ bool IsEnter(int key) {
 }
 
 QString FormatPosition(long double x, long double y) {
-  const QLocale locale;
+  // Fixed point with two decimals and the locale's decimal separator, without grouping.
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale.toString(static_cast<double>(x), 'f', 2) + QStringLiteral(" : ") +
          locale.toString(static_cast<double>(y), 'f', 2);
 }

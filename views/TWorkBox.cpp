@@ -198,6 +198,13 @@ void TWorkBox::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, FBuffer);
 }
 
+// A hidden view is left out when the views of the document repaint, so it may show an old
+// board by the time it appears again.
+void TWorkBox::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Invalidate();
+}
+
 void TWorkBox::RepaintAllViews() {
   if (FAsistent)
     FAsistent->RepaintAll();
