@@ -1,6 +1,7 @@
 #include "TPohledGuard.h"
 
 #include "TCanvasWriter.h"
+#include "TRecordingCanvas.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +96,23 @@ protected:
     w.SetMousePos(v, v.ScreenCenterX + dx, v.ScreenCenterY + dy);
   }
 
+  // Both passes in both views, every layer of the partial pass asked for, every marker shown.
+  void PaintBothViews() {
+    for (TPohled* v : {&v1, &v2}) {
+      v->PointMode = PointAll;
+      TRecordingCanvas canvas;
+      w.DrawView(&canvas, *v);
+      v->BodChanged = v->SpojChanged = v->ObrysBodChanged = v->ObrysChanged = true;
+      w.DrawChanges(&canvas, *v);
+      EXPECT_FALSE(canvas.Calls().empty());
+    }
+  }
+
   // What the work box may do with a view right after another window's edit, before any mouse
-  // move renews its references; then the mouse moves on and the view is used again.
+  // move renews its references (a paint, a drag, a key); then the mouse moves on and the view
+  // is used and painted again.
   void UseBothViews() {
+    PaintBothViews();
     for (TPohled* v : {&v1, &v2}) {
       w.DragTo(*v, v->ScreenCenterX + 1, v->ScreenCenterY + 1);
       w.SplitSpojAtMouse(*v);
@@ -112,6 +127,7 @@ protected:
     EXPECT_EQ(DanglingIn(t, v1), "");
     EXPECT_EQ(DanglingIn(t, v2), "");
     EXPECT_INVARIANTS(t);
+    PaintBothViews();
   }
 
   TRecordingMessageHandler messages;
