@@ -1,11 +1,20 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "TQtMessageHandler.h"
+#include "TTavlinApplication.h"
+#include "TTavlinMainForm.h"
 
+#include "MessageDialogs.h"
+
+// Starts the application with the main window; each file named on the command line opens
+// in a document window of its own.
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("winTavlin");
-  window.resize(533, 296);
-  window.show();
+  TTavlinApplication app(argc, argv);
+  TQtMessageHandler messages;
+  TMessageHandlerScope messageScope(messages);
+
+  TTavlinMainForm mainForm;
+  mainForm.show();
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    mainForm.OpenDocumentWindow(arguments[i]);
   return app.exec();
 }

@@ -1,0 +1,250 @@
+#include "SpeedButtonGlyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <functional>
+
+namespace SpeedButtonGlyphs {
+
+namespace {
+
+using TDraw = std::function<void(QPainter&)>;
+
+const QColor Ink(0, 0, 0);
+const QColor Paper(255, 255, 255);
+const QColor FolderYellow(240, 200, 60);
+const QColor FolderShade(190, 140, 20);
+const QColor DiskBlue(40, 70, 160);
+const QColor BoardGreen(20, 120, 60);
+const QColor Copper(230, 170, 60);
+const QColor GroupBlue(40, 90, 200);
+const QColor AddGreen(0, 150, 0);
+const QColor CrossRed(210, 0, 0);
+
+QPixmap Render(const TDraw& draw, int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing, size > 16);
+  painter.scale(size / 16.0, size / 16.0);
+  draw(painter);
+  return pixmap;
+}
+
+QIcon MakeIcon(const TDraw& draw) {
+  QIcon icon;
+  icon.addPixmap(Render(draw, 16));
+  icon.addPixmap(Render(draw, 32));
+  return icon;
+}
+
+QPen Pen(const QColor& color, qreal width = 1.0) {
+  QPen pen(color, width);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+// A sheet of paper with a folded top right corner inside the given rectangle.
+void DrawSheet(QPainter& p, const QRectF& r) {
+  const qreal fold = 4;
+  QPainterPath sheet;
+  sheet.moveTo(r.left(), r.top());
+  sheet.lineTo(r.right() - fold, r.top());
+  sheet.lineTo(r.right(), r.top() + fold);
+  sheet.lineTo(r.right(), r.bottom());
+  sheet.lineTo(r.left(), r.bottom());
+  sheet.closeSubpath();
+  p.setPen(Pen(Ink));
+  p.setBrush(Paper);
+  p.drawPath(sheet);
+  p.drawPolyline(
+      QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
+                 QPointF(r.right(), r.top() + fold)}));
+}
+
+// A small tree of three group nodes: a parent at the top left and two children.
+void DrawGroupTree(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.drawLine(QPointF(3.5, 5), QPointF(3.5, 12.5));
+  p.drawLine(QPointF(3.5, 8.5), QPointF(6, 8.5));
+  p.drawLine(QPointF(3.5, 12.5), QPointF(6, 12.5));
+  p.setBrush(GroupBlue);
+  p.drawRect(QRectF(1.5, 1.5, 5, 4));
+  p.drawRect(QRectF(6.5, 6.5, 5, 4));
+  p.drawRect(QRectF(6.5, 10.5, 5, 4));
+}
+
+void DrawPlus(QPainter& p, QPointF c) {
+  p.setPen(Pen(AddGreen, 2));
+  p.drawLine(c + QPointF(-3, 0), c + QPointF(3, 0));
+  p.drawLine(c + QPointF(0, -3), c + QPointF(0, 3));
+}
+
+void DrawCross(QPainter& p, QPointF c) {
+  p.setPen(Pen(CrossRed, 2));
+  p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+  p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+}
+
+// An arrow head at tip pointing along (dx, dy), a unit direction.
+void DrawArrowHead(QPainter& p, QPointF tip, QPointF dir, const QColor& color) {
+  const QPointF normal(-dir.y(), dir.x());
+  QPolygonF head({tip, tip - 3 * dir + 2.5 * normal, tip - 3 * dir - 2.5 * normal});
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPolygon(head);
+}
+
+void DrawNew(QPainter& p) {
+  DrawSheet(p, QRectF(3.5, 1.5, 9, 13));
+}
+
+void DrawOpen(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(FolderShade);
+  p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(5.5, 3.5), QPointF(6.5, 5), QPointF(12.5, 5),
+                           QPointF(12.5, 13.5), QPointF(1.5, 13.5)}));
+  p.setBrush(FolderYellow);
+  p.drawPolygon(
+      QPolygonF({QPointF(1.5, 13.5), QPointF(4, 7.5), QPointF(15, 7.5), QPointF(12.5, 13.5)}));
+}
+
+void DrawSave(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(DiskBlue);
+  p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(13, 1.5), QPointF(14.5, 3),
+                           QPointF(14.5, 14.5), QPointF(1.5, 14.5)}));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(3.5, 1.5, 9, 5));
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(QRectF(4.5, 9.5, 7, 5));
+  p.setPen(Pen(DiskBlue));
+  p.drawLine(QPointF(9.5, 2.5), QPointF(9.5, 5.5));
+}
+
+void DrawPrint(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(4.5, 1.5, 7, 5));
+  p.setBrush(QColor(170, 170, 170));
+  p.drawRect(QRectF(1.5, 6.5, 13, 6));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(4.5, 10.5, 7, 4));
+  p.setPen(Pen(AddGreen));
+  p.drawPoint(QPointF(12.5, 8.5));
+}
+
+void DrawLayout(QPainter& p) {
+  DrawSheet(p, QRectF(1.5, 1.5, 9, 12));
+  p.setPen(Pen(Ink, 2));
+  p.drawLine(QPointF(11, 11), QPointF(14.5, 14.5));
+  p.setPen(Pen(Ink));
+  p.setBrush(QColor(190, 230, 255));
+  p.drawEllipse(QPointF(9, 9), 3.5, 3.5);
+}
+
+void DrawCreate(QPainter& p) {
+  DrawGroupTree(p);
+  DrawPlus(p, QPointF(12, 4));
+}
+
+void DrawDelete(QPainter& p) {
+  DrawGroupTree(p);
+  DrawCross(p, QPointF(12, 4));
+}
+
+void DrawDissolve(QPainter& p) {
+  QPen dashed = Pen(GroupBlue);
+  dashed.setDashPattern({2, 2});
+  p.setPen(dashed);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(1.5, 1.5, 13, 13));
+  p.setPen(Pen(Ink));
+  p.setBrush(GroupBlue);
+  p.drawRect(QRectF(3.5, 3.5, 3, 3));
+  p.drawRect(QRectF(9.5, 3.5, 3, 3));
+  p.drawRect(QRectF(6.5, 9.5, 3, 3));
+}
+
+void DrawSloucit(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(GroupBlue);
+  p.drawRect(QRectF(1.5, 1.5, 4, 4));
+  p.drawRect(QRectF(1.5, 10.5, 4, 4));
+  p.drawRect(QRectF(10.5, 5.5, 5, 5));
+  p.setPen(Pen(Ink));
+  p.drawLine(QPointF(5.5, 3.5), QPointF(8, 8));
+  p.drawLine(QPointF(5.5, 12.5), QPointF(8, 8));
+  DrawArrowHead(p, QPointF(10.5, 8), QPointF(1, 0), Ink);
+  p.setPen(Pen(Ink));
+  p.drawLine(QPointF(8, 8), QPointF(8.5, 8));
+}
+
+void DrawUpdate(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(1.5, 1.5, 9, 12));
+  p.setPen(Pen(QColor(110, 110, 110)));
+  for (qreal y = 4.5; y < 12; y += 2)
+    p.drawLine(QPointF(3, y), QPointF(9, y));
+  p.setPen(Pen(AddGreen, 1.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(7, 7, 7.5, 7.5), 90 * 16, 270 * 16);
+  DrawArrowHead(p, QPointF(12.5, 7.2), QPointF(1, 0), AddGreen);
+}
+
+void DrawPohled(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(QColor(30, 60, 160));
+  p.drawRect(QRectF(0.5, 1.5, 13, 3));
+  p.setBrush(BoardGreen);
+  p.drawRect(QRectF(0.5, 4.5, 13, 10));
+  p.setPen(Pen(Copper, 1.5));
+  p.drawLine(QPointF(3, 8), QPointF(7, 8));
+  p.drawLine(QPointF(7, 8), QPointF(10, 12));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Copper);
+  p.drawEllipse(QPointF(3, 8), 1.6, 1.6);
+  p.drawEllipse(QPointF(10, 12), 1.6, 1.6);
+  DrawPlus(p, QPointF(12.5, 3.5));
+}
+
+} // namespace
+
+QIcon New() {
+  return MakeIcon(DrawNew);
+}
+QIcon Open() {
+  return MakeIcon(DrawOpen);
+}
+QIcon Save() {
+  return MakeIcon(DrawSave);
+}
+QIcon Print() {
+  return MakeIcon(DrawPrint);
+}
+QIcon Layout() {
+  return MakeIcon(DrawLayout);
+}
+QIcon Create() {
+  return MakeIcon(DrawCreate);
+}
+QIcon Delete() {
+  return MakeIcon(DrawDelete);
+}
+QIcon Dissolve() {
+  return MakeIcon(DrawDissolve);
+}
+QIcon Sloucit() {
+  return MakeIcon(DrawSloucit);
+}
+QIcon Update() {
+  return MakeIcon(DrawUpdate);
+}
+QIcon Pohled() {
+  return MakeIcon(DrawPohled);
+}
+
+} // namespace SpeedButtonGlyphs

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. Qt must not see an exception leave an event handler, so one that
+// does is shown to the user in an error box, the way the component library's application
+// object reported unhandled errors, and the program goes on.
+class TTavlinApplication : public QApplication {
+  Q_OBJECT
+public:
+  TTavlinApplication(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+  // An error while its box is up (a repaint failing again) is not shown a second time.
+  bool FReporting = false;
+};

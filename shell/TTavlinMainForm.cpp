@@ -1,0 +1,459 @@
+#include "TTavlinMainForm.h"
+
+#include "MessageDialogs.h"
+#include "SpeedButtonGlyphs.h"
+#include "TTavlinEditorForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <exception>
+
+namespace {
+
+const char* const OpenFilter = "Tavlin (*.TVL)|*.TVL|All files (*.*)|*.*";
+const char* const SaveFilter =
+    "Plošný spoj Wessfar (*.TVL)|*.TVL|Plošný spoj ve formátu XML (*.XML)|*.XML";
+
+QString U(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QAction* AddItem(QMenu* menu, const char* caption, const char* hint, bool enabled = true) {
+  QAction* item = menu->addAction(U(caption));
+  item->setStatusTip(U(hint));
+  item->setEnabled(enabled);
+  return item;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* caption, const char* hint) {
+  QMenu* menu = bar->addMenu(U(caption));
+  menu->menuAction()->setStatusTip(U(hint));
+  return menu;
+}
+
+// The long hint of a control: its own when it has a hint, else the nearest enclosing
+// control's; a hint's pop-up part without a long part leaves it empty.
+QString LongHintOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (!w->statusTip().isEmpty() || !w->toolTip().isEmpty())
+      return w->statusTip();
+  return QString();
+}
+
+} // namespace
+
+TTavlinMainForm::TTavlinMainForm(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("winTavlin"));
+  resize(533, 296);
+
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  CreateSpeedPanel();
+  SpeedPanel->setParent(client);
+  layout->addWidget(SpeedPanel);
+  FMdiArea = new QMdiArea(client);
+  layout->addWidget(FMdiArea, 1);
+  setCentralWidget(client);
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setFixedHeight(19);
+  setStatusBar(StatusBar);
+
+  CreateMenus();
+  ConnectSpeedButtons();
+  FormCreate();
+  UpdateMenuItems();
+}
+
+TTavlinMainForm::~TTavlinMainForm() {
+  FormDestroy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void TTavlinMainForm::CreateMenus() {
+  CreateFileMenu();
+  CreatePohledMenu();
+  CreateWindowMenu();
+  Help1 = AddMenu(menuBar(), "&Nápověda", "Help topics");
+  HelpAboutItem = AddItem(Help1, "&About", "", false);
+  Help1->menuAction()->setVisible(false);
+}
+
+void TTavlinMainForm::CreateFileMenu() {
+  File1 = AddMenu(menuBar(), "&Soubor", "File related commands");
+  FileNewItem = AddItem(File1, "&Nový", "Vytvoří nový tavlin");
+  FileOpenItem = AddItem(File1, "&Otevřít...", "Otevře existující tavlin");
+  FileCloseItem = AddItem(File1, "&Zavřít", "Zavře aktuální tavlin", false);
+  FileSaveItem = AddItem(File1, "&Uložit", "Uložit aktuální soubor", false);
+  FileSaveAsItem = AddItem(File1, "Uložit j&ako...", "Uložit aktuální tavlin jako...", false);
+  N2 = File1->addSeparator();
+  // The print commands are there but never enabled: the program does not print.
+  PrintLayoutItem = AddItem(File1, "Ná&hled...", "Náhled před tiskem", false);
+  PrintDialogItem = AddItem(File1, "&Tisk...", "Nastavení tiskárny a tisk", false);
+  PrintItem = AddItem(File1, "Tiskni !", "Spustí tisk tavlinu", false);
+  N1 = File1->addSeparator();
+  FileExitItem = AddItem(File1, "E&xit", "Ukončí program");
+
+  connect(FileNewItem, &QAction::triggered, this, &TTavlinMainForm::FileNewItemClick);
+  connect(FileOpenItem, &QAction::triggered, this, &TTavlinMainForm::FileOpenItemClick);
+  connect(FileCloseItem, &QAction::triggered, this, &TTavlinMainForm::FileCloseItemClick);
+  connect(FileSaveItem, &QAction::triggered, this, &TTavlinMainForm::FileSaveItemClick);
+  connect(FileSaveAsItem, &QAction::triggered, this, &TTavlinMainForm::FileSaveAsItemClick);
+  connect(FileExitItem, &QAction::triggered, this, &TTavlinMainForm::FileExitItemClick);
+}
+
+void TTavlinMainForm::CreatePohledMenu() {
+  PohledItem = AddMenu(menuBar(), "&Pohled", "");
+  NovyPohledItem = AddItem(PohledItem, "&Nový", "Přidá nový pohled");
+  AktualniPohledItem = PohledItem->addMenu(U("&Aktuální"));
+  AktualniPohledItem->menuAction()->setEnabled(false);
+  TiskAktualniItem = AddItem(AktualniPohledItem, "&Tisk", "Vytiskne aktuální pohled");
+  AktualniZavritItem = AddItem(AktualniPohledItem, "&Zavřít", "Zavře aktuální pohled");
+  connect(NovyPohledItem, &QAction::triggered, this, &TTavlinMainForm::PridatPohledBtnClick);
+}
+
+void TTavlinMainForm::CreateWindowMenu() {
+  Window1 = AddMenu(menuBar(), "&Okno", "Rozmístění oken na obrazovce");
+  WindowCascadeItem = AddItem(Window1, "&Kaskáda", "Umístí okna kaskádovitě přes sebe");
+  WindowTileItem = AddItem(Window1, "&Vedle sebe", "Rozmístí okna po ploše vedle sebe");
+  WindowArrangeItem = AddItem(Window1, "&Uspořádat", "Uspořádá okna");
+  WindowMinimizeItem = AddItem(Window1, "&Minimalizovat vše", "Minimalizuje všechna okna");
+  connect(WindowCascadeItem, &QAction::triggered, this, &TTavlinMainForm::WindowCascadeItemClick);
+  connect(WindowTileItem, &QAction::triggered, this, &TTavlinMainForm::WindowTileItemClick);
+  connect(WindowArrangeItem, &QAction::triggered, this, &TTavlinMainForm::WindowArrangeItemClick);
+  connect(WindowMinimizeItem, &QAction::triggered, this, &TTavlinMainForm::WindowMinimizeItemClick);
+  // The window-list menu: the open document windows follow the fixed items.
+  connect(Window1, &QMenu::aboutToShow, this, &TTavlinMainForm::UpdateWindowList);
+}
+
+void TTavlinMainForm::CreateSpeedPanel() {
+  auto* panel = new QFrame;
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  panel->setFixedHeight(30);
+  SpeedPanel = panel;
+  NewBtn = AddSpeedButton(7, U("Nový|"), SpeedButtonGlyphs::New(), true);
+  OpenBtn = AddSpeedButton(31, U("Otevřít...|"), SpeedButtonGlyphs::Open(), true);
+  SaveBtn = AddSpeedButton(55, U("Uložit|"), SpeedButtonGlyphs::Save(), false);
+  PrintBtn = AddSpeedButton(79, U("Tiskni|"), SpeedButtonGlyphs::Print(), false);
+  LayoutBtn = AddSpeedButton(103, U("Náhled...|"), SpeedButtonGlyphs::Layout(), false);
+  CreateBtn = AddSpeedButton(136, U("Vytvořit skupinu"), SpeedButtonGlyphs::Create(), false);
+  DeleteBtn = AddSpeedButton(160, U("Zrušit skupinu"), SpeedButtonGlyphs::Delete(), false);
+  DissolveBtn = AddSpeedButton(184, U("Rozpustit skupinu"), SpeedButtonGlyphs::Dissolve(), false);
+  SloucitBtn =
+      AddSpeedButton(208, U("Sloučit vybrané skupiny"), SpeedButtonGlyphs::Sloucit(), false);
+  UpdateBtn = AddSpeedButton(240, U("Aktualizovat výpis"), SpeedButtonGlyphs::Update(), false);
+  PohledBtn = AddSpeedButton(264, U("Přidat pohled"), SpeedButtonGlyphs::Pohled(), false);
+}
+
+// A hint "short|long" gives the pop-up and the status bar text; without "|" it is both.
+QToolButton* TTavlinMainForm::AddSpeedButton(int left, const QString& hint, const QIcon& icon,
+                                             bool enabled) {
+  auto* button = new QToolButton(SpeedPanel);
+  button->setAutoRaise(true);
+  button->setGeometry(left, 2, 25, 25);
+  button->setIconSize(QSize(16, 16));
+  button->setIcon(icon);
+  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+  button->setToolTip(bar < 0 ? hint : hint.left(bar));
+  button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  button->setEnabled(enabled);
+  return button;
+}
+
+void TTavlinMainForm::ConnectSpeedButtons() {
+  connect(NewBtn, &QToolButton::clicked, this, &TTavlinMainForm::FileNewItemClick);
+  connect(OpenBtn, &QToolButton::clicked, this, &TTavlinMainForm::FileOpenItemClick);
+  connect(SaveBtn, &QToolButton::clicked, this, &TTavlinMainForm::FileSaveItemClick);
+  connect(CreateBtn, &QToolButton::clicked, this, &TTavlinMainForm::NovaSkupinaBtnClick);
+  connect(DeleteBtn, &QToolButton::clicked, this, &TTavlinMainForm::ZrusSkupinuBtnClick);
+  connect(DissolveBtn, &QToolButton::clicked, this, &TTavlinMainForm::RozpustitSkupinuBtnClick);
+  connect(UpdateBtn, &QToolButton::clicked, this, &TTavlinMainForm::UpdateBtnClick);
+  connect(PohledBtn, &QToolButton::clicked, this, &TTavlinMainForm::PridatPohledBtnClick);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The active window and the hints
+
+void TTavlinMainForm::FormCreate() {
+  qApp->installEventFilter(this);
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &TTavlinMainForm::ActiveFormChange);
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TTavlinMainForm::ActiveFormChange);
+}
+
+// The document windows go after this; nothing of theirs may call back into this window.
+void TTavlinMainForm::FormDestroy() {
+  qApp->removeEventFilter(this);
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(FMdiArea, nullptr, this, nullptr);
+  for (TTavlinEditorForm* editor : EditorWindows())
+    disconnect(editor, nullptr, this, nullptr);
+}
+
+void TTavlinMainForm::ActiveFormChange() {
+  UpdateCaption();
+  UpdateMenuItems();
+}
+
+void TTavlinMainForm::DisplayHint(const QString& hint) {
+  StatusBar->showMessage(hint);
+}
+
+// Qt delivers a status tip only inside its own window and only for a non-empty tip. The
+// status bar shows the hint of whatever is under the mouse in any of the program's windows,
+// the view windows included, and an empty text over a control whose hint has no long part.
+bool TTavlinMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) {
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+      DisplayHint(LongHintOf(widget));
+  } else if (event->type() == QEvent::StatusTip) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() != this)
+      DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TTavlinMainForm::UpdateCaption() {
+  setWindowTitle(QStringLiteral("winTavlin"));
+}
+
+// A closing document window is hidden before it goes, and no longer counts.
+int TTavlinMainForm::OpenChildCount() const {
+  return static_cast<int>(EditorWindows().size());
+}
+
+QList<TTavlinEditorForm*> TTavlinMainForm::EditorWindows() const {
+  QList<TTavlinEditorForm*> editors;
+  for (QMdiSubWindow* child : FMdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (auto* editor = qobject_cast<TTavlinEditorForm*>(child); editor && !editor->isHidden())
+      editors.append(editor);
+  return editors;
+}
+
+// While a view window is active the MDI area has no active child; the current one is the
+// document window that was active last, and its commands stay available.
+TTavlinEditorForm* TTavlinMainForm::ActiveEditor() const {
+  auto* editor = qobject_cast<TTavlinEditorForm*>(FMdiArea->currentSubWindow());
+  return editor && !editor->isHidden() ? editor : nullptr;
+}
+
+void TTavlinMainForm::UpdateMenuItems() {
+  const bool anyChild = OpenChildCount() > 0;
+  for (QAction* item : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,
+                        WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
+    item->setEnabled(anyChild);
+  SaveBtn->setEnabled(anyChild);
+
+  const bool documentActive = ActiveEditor() != nullptr;
+  PohledItem->menuAction()->setEnabled(documentActive);
+  for (QToolButton* button : {CreateBtn, DeleteBtn, DissolveBtn, UpdateBtn, PohledBtn})
+    button->setEnabled(documentActive);
+}
+
+void TTavlinMainForm::UpdateWindowList() {
+  qDeleteAll(FWindowListItems);
+  FWindowListItems.clear();
+  const QList<QMdiSubWindow*> children = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (children.isEmpty())
+    return;
+  FWindowListItems.append(Window1->addSeparator());
+  int number = 0;
+  for (QMdiSubWindow* child : children) {
+    ++number;
+    QAction* item = Window1->addAction(QStringLiteral("&%1 %2").arg(number).arg(
+        child->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+    item->setCheckable(true);
+    item->setChecked(child == FMdiArea->currentSubWindow());
+    connect(item, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(child)] {
+      if (window)
+        FMdiArea->setActiveSubWindow(window);
+    });
+    FWindowListItems.append(item);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+TTavlinEditorForm* TTavlinMainForm::OpenDocumentWindow(const QString& fileName) {
+  TTavlinEditorForm* editor = nullptr;
+  try {
+    editor = new TTavlinEditorForm(QFile::encodeName(fileName).toStdString());
+  } catch (const std::exception& error) {
+    // The document reports what it could not read; an error that ends reading early
+    // leaves no document to show, and the user hears why.
+    MessageDlg(error.what(), TMsgDlgType::mtError, Buttons(mbOK));
+    return nullptr;
+  }
+  FMdiArea->addSubWindow(editor);
+  connect(editor, &QObject::destroyed, this, &TTavlinMainForm::ActiveFormChange);
+  editor->show();
+  FMdiArea->setActiveSubWindow(editor);
+  UpdateCaption();
+  ActiveFormChange();
+  return editor;
+}
+
+void TTavlinMainForm::FileNewItemClick() {
+  OpenDocumentWindow(QStringLiteral("NONAME") + QString::number(OpenChildCount() + 1));
+}
+
+QStringList TTavlinMainForm::QtFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // "*.*" means every file; for Qt it would mean only names with a dot.
+    for (QString& pattern : patterns)
+      if (pattern == QStringLiteral("*.*"))
+        pattern = QStringLiteral("*");
+    const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+    if (open > 0 && name.endsWith(QLatin1Char(')')))
+      name = name.left(open).trimmed();
+    filters.append(name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QStringLiteral(")"));
+  }
+  return filters;
+}
+
+// Qt's own dialog everywhere: its patterns ignore letter case, so "*.TVL" lists "deska.tvl"
+// too, as the Windows dialogs did.
+std::unique_ptr<QFileDialog> TTavlinMainForm::CreateOpenDialog() {
+  auto dialog = std::make_unique<QFileDialog>(this, U("Otevřít"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  // A name of a file that does not exist yet is allowed: it opens a new document that will
+  // be saved under that name.
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(QtFilters(U(OpenFilter)));
+  return dialog;
+}
+
+std::unique_ptr<QFileDialog> TTavlinMainForm::CreateSaveDialog() {
+  auto dialog = std::make_unique<QFileDialog>(this, U("Uložit jako"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  // The document asks before it overwrites a file.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters(QtFilters(U(SaveFilter)));
+  dialog->setDefaultSuffix(QStringLiteral("TVL"));
+  return dialog;
+}
+
+void TTavlinMainForm::FileOpenItemClick() {
+  std::unique_ptr<QFileDialog> dialog = CreateOpenDialog();
+  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+    OpenDocumentWindow(dialog->selectedFiles().first());
+}
+
+void TTavlinMainForm::FileCloseItemClick() {
+  if (QMdiSubWindow* child = FMdiArea->currentSubWindow())
+    child->close();
+}
+
+void TTavlinMainForm::FileSaveItemClick() {
+  if (TTavlinEditorForm* editor = ActiveEditor())
+    editor->SaveDocument(std::string());
+}
+
+// Either filter writes the tagged format; the filter only changes what the dialog lists.
+void TTavlinMainForm::FileSaveAsItemClick() {
+  TTavlinEditorForm* editor = ActiveEditor();
+  if (!editor)
+    return;
+  std::unique_ptr<QFileDialog> dialog = CreateSaveDialog();
+  const QPointer<TTavlinEditorForm> target(editor);
+  if (dialog->exec() == QDialog::Accepted && target && !dialog->selectedFiles().isEmpty())
+    target->SaveDocument(QFile::encodeName(dialog->selectedFiles().first()).toStdString());
+}
+
+// Nothing asks about unsaved documents.
+void TTavlinMainForm::FileExitItemClick() {
+  close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+void TTavlinMainForm::WindowCascadeItemClick() {
+  FMdiArea->cascadeSubWindows();
+}
+
+void TTavlinMainForm::WindowTileItemClick() {
+  FMdiArea->tileSubWindows();
+}
+
+// Lines the minimized document windows up along the bottom of the area, left to right, in
+// rows from the bottom up.
+void TTavlinMainForm::WindowArrangeItemClick() {
+  const QRect area = FMdiArea->viewport()->rect();
+  int x = 0;
+  int rowBottom = area.bottom() + 1;
+  int rowHeight = 0;
+  for (QMdiSubWindow* child : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (!child->isMinimized())
+      continue;
+    const QSize size = child->size();
+    if (x > 0 && x + size.width() > area.width()) {
+      x = 0;
+      rowBottom -= rowHeight;
+      rowHeight = 0;
+    }
+    child->move(x, rowBottom - size.height());
+    x += size.width();
+    rowHeight = std::max(rowHeight, size.height());
+  }
+}
+
+void TTavlinMainForm::WindowMinimizeItemClick() {
+  const QList<QMdiSubWindow*> children = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (auto child = children.rbegin(); child != children.rend(); ++child)
+    (*child)->showMinimized();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands for the active document window
+
+void TTavlinMainForm::NovaSkupinaBtnClick() {
+  if (TTavlinEditorForm* editor = ActiveEditor())
+    editor->CreateBtnClick();
+}
+
+void TTavlinMainForm::ZrusSkupinuBtnClick() {
+  if (TTavlinEditorForm* editor = ActiveEditor())
+    editor->DeleteBtnClick();
+}
+
+void TTavlinMainForm::RozpustitSkupinuBtnClick() {
+  if (TTavlinEditorForm* editor = ActiveEditor())
+    editor->DissolveBtnClick();
+}
+
+void TTavlinMainForm::UpdateBtnClick() {
+  if (TTavlinEditorForm* editor = ActiveEditor())
+    editor->UpdateBtnClick();
+}
+
+void TTavlinMainForm::PridatPohledBtnClick() {
+  if (TTavlinEditorForm* editor = ActiveEditor())
+    editor->PohledBtnClick();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QFileDialog;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+class TTavlinEditorForm;
+
+// The program's main window: an MDI frame with one document window per open document, the
+// menus, the tool bar and a status bar showing the long hint of whatever is under the mouse.
+// It opens, closes and saves documents, arranges the document windows and passes the group
+// and view commands to the active document window.
+class TTavlinMainForm : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TTavlinMainForm(QWidget* parent = nullptr);
+  ~TTavlinMainForm() override;
+
+  // Opens a document window for the file (a missing file gives a new document). Returns the
+  // window, or nil when the file could not be read.
+  TTavlinEditorForm* OpenDocumentWindow(const QString& fileName);
+  // The active MDI child, or the last active one while another top-level window (a view
+  // window) is active; nil when there is none.
+  TTavlinEditorForm* ActiveEditor() const;
+  QList<TTavlinEditorForm*> EditorWindows() const;
+  QMdiArea* MdiArea() const { return FMdiArea; }
+
+  void UpdateCaption();
+  void UpdateMenuItems();
+
+  void FileNewItemClick();
+  void FileOpenItemClick();
+  void FileCloseItemClick();
+  void FileSaveItemClick();
+  void FileSaveAsItemClick();
+  void FileExitItemClick();
+  void WindowCascadeItemClick();
+  void WindowTileItemClick();
+  void WindowArrangeItemClick();
+  void WindowMinimizeItemClick();
+  void NovaSkupinaBtnClick();
+  void ZrusSkupinuBtnClick();
+  void RozpustitSkupinuBtnClick();
+  void UpdateBtnClick();
+  void PridatPohledBtnClick();
+
+  // The dialogs as the commands show them (tests look at them without showing them).
+  std::unique_ptr<QFileDialog> CreateOpenDialog();
+  std::unique_ptr<QFileDialog> CreateSaveDialog();
+  // "Name|pattern|Name|pattern" as the dialogs of the component library take it, in Qt's form.
+  static QStringList QtFilters(const QString& filter);
+
+  QMenu* File1 = nullptr;
+  QAction* FileNewItem = nullptr;
+  QAction* FileOpenItem = nullptr;
+  QAction* FileCloseItem = nullptr;
+  QAction* FileSaveItem = nullptr;
+  QAction* FileSaveAsItem = nullptr;
+  QAction* N2 = nullptr;
+  QAction* PrintLayoutItem = nullptr;
+  QAction* PrintDialogItem = nullptr;
+  QAction* PrintItem = nullptr;
+  QAction* N1 = nullptr;
+  QAction* FileExitItem = nullptr;
+  QMenu* PohledItem = nullptr;
+  QAction* NovyPohledItem = nullptr;
+  QMenu* AktualniPohledItem = nullptr;
+  QAction* TiskAktualniItem = nullptr;
+  QAction* AktualniZavritItem = nullptr;
+  QMenu* Window1 = nullptr;
+  QAction* WindowCascadeItem = nullptr;
+  QAction* WindowTileItem = nullptr;
+  QAction* WindowArrangeItem = nullptr;
+  QAction* WindowMinimizeItem = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* HelpAboutItem = nullptr;
+
+  QWidget* SpeedPanel = nullptr;
+  QToolButton* NewBtn = nullptr;
+  QToolButton* OpenBtn = nullptr;
+  QToolButton* SaveBtn = nullptr;
+  QToolButton* PrintBtn = nullptr;
+  QToolButton* LayoutBtn = nullptr;
+  QToolButton* CreateBtn = nullptr;
+  QToolButton* DeleteBtn = nullptr;
+  QToolButton* DissolveBtn = nullptr;
+  QToolButton* SloucitBtn = nullptr;
+  QToolButton* UpdateBtn = nullptr;
+  QToolButton* PohledBtn = nullptr;
+
+  QStatusBar* StatusBar = nullptr;
+
+protected:
+  // The application's hint: the long hint of any window's control under the mouse.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateMenus();
+  void CreateFileMenu();
+  void CreatePohledMenu();
+  void CreateWindowMenu();
+  void CreateSpeedPanel();
+  QToolButton* AddSpeedButton(int left, const QString& hint, const QIcon& icon, bool enabled);
+  void ConnectSpeedButtons();
+  void FormCreate();
+  void FormDestroy();
+  void ActiveFormChange();
+  void DisplayHint(const QString& hint);
+  void UpdateWindowList();
+  int OpenChildCount() const;
+
+  QMdiArea* FMdiArea = nullptr;
+  QList<QAction*> FWindowListItems;
+};

@@ -1,0 +1,390 @@
+#include "TTavlinEditorForm.h"
+
+#include "TTavlinPohledAsistent.h"
+#include "TTavlinPohledForm.h"
+#include "TavlinText.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <memory>
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+// One application object for the whole program, on the offscreen platform.
+class QtEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FApp = std::make_unique<QApplication>(FArgc, FArgv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+private:
+  int FArgc = 1;
+  char FArg0[8] = "test";
+  char* FArgv[2] = {FArg0, nullptr};
+  std::unique_ptr<QApplication> FApp;
+};
+const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+const QString Mark = QString::fromUtf8("\u00BB ");
+
+// Three root groups with one of them holding two subgroups, one point in each subgroup, an
+// outline in the first root group and a connection between the two points.
+const char* const BoardFile = "<TAVLIN>\n"
+                              " <NAZEV>Deska</NAZEV>\n"
+                              " <VERZE>2</VERZE>\n"
+                              " <BASE_UNIT>1000.0</BASE_UNIT>\n"
+                              " <SKUPINA>\n"
+                              "  <NAZEV>Treti</NAZEV>\n"
+                              "  <ATTR>0</ATTR>\n"
+                              " </SKUPINA>\n"
+                              " <SKUPINA>\n"
+                              "  <NAZEV>Druha</NAZEV>\n"
+                              "  <ATTR>0</ATTR>\n"
+                              " </SKUPINA>\n"
+                              " <SKUPINA>\n"
+                              "  <NAZEV>Prvni</NAZEV>\n"
+                              "  <ATTR>0</ATTR>\n"
+                              " </SKUPINA>\n"
+                              "</TAVLIN>\n";
+
+class EditorFormTest : public ::testing::Test {
+protected:
+  EditorFormTest() : FScope(FMessages) {}
+
+  // A document window for a file that does not exist yet.
+  std::unique_ptr<TTavlinEditorForm> NewEditor(const std::string& name = "NONAME1") {
+    return std::make_unique<TTavlinEditorForm>(FDir.File(name));
+  }
+
+  // Adds a group as the first child of parent (first root group without a parent).
+  static TSkupina* AddGroup(TTavlinEditorForm& editor, TSkupina* parent, const char* name,
+                            uint8_t flags = 0) {
+    TSkupina* g = editor.GetTavlin()->AddSkupina(parent);
+    g->Name = name;
+    g->Flags = flags;
+    return g;
+  }
+
+  static QTreeWidgetItem* NodeOf(const TTavlinEditorForm& editor, const TSkupina* skupina) {
+    for (QTreeWidgetItemIterator it(editor.TreeView); *it; ++it)
+      if (TTavlinEditorForm::NodeSkupina(*it) == skupina)
+        return *it;
+    return nullptr;
+  }
+
+  static void Select(TTavlinEditorForm& editor, const TSkupina* skupina) {
+    QTreeWidgetItem* node = NodeOf(editor, skupina);
+    ASSERT_NE(node, nullptr);
+    editor.TreeView->setCurrentItem(node);
+  }
+
+  static std::vector<QString> Panels(const TTavlinEditorForm& editor) {
+    std::vector<QString> texts;
+    for (int i = 0; i < TTavlinEditorForm::PanelCount; ++i)
+      texts.push_back(editor.PanelText(i));
+    return texts;
+  }
+
+  TempDir FDir;
+  TRecordingMessageHandler FMessages;
+  TMessageHandlerScope FScope;
+};
+
+using Texts = std::vector<QString>;
+
+TEST_F(EditorFormTest, NewDocumentTellsItsFileNameAndShowsAnEmptyTree) {
+  auto editor = NewEditor();
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Text,
+            "Vytvoren tavlin, ktery bude ulozen jako: \r" + FDir.File("NONAME1"));
+  EXPECT_EQ(editor->windowTitle(), QStringLiteral("NONAME1 ()"));
+  EXPECT_EQ(editor->TreeView->topLevelItemCount(), 0);
+  EXPECT_EQ(Panels(*editor), (Texts{"bodu:", "spoju:", "obrysu:", "skupin:", "0 nactenych"}));
+}
+
+TEST_F(EditorFormTest, OpenedDocumentShowsItsGroupsAndKeepsTheInitialCounts) {
+  const std::string file = FDir.File("deska.tvl");
+  WriteFile(file, BoardFile);
+  TTavlinEditorForm editor(file);
+  EXPECT_TRUE(FMessages.Messages().empty());
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("deska.tvl (Deska)"));
+  EXPECT_EQ(Panels(editor), (Texts{"bodu:", "spoju:", "obrysu:", "skupin:", "3 nactenych"}));
+  ASSERT_EQ(editor.TreeView->topLevelItemCount(), 3);
+  // The reader puts the last group of the file first.
+  EXPECT_EQ(editor.TreeView->topLevelItem(0)->text(0), QStringLiteral("Prvni"));
+  EXPECT_EQ(editor.TreeView->topLevelItem(2)->text(0), QStringLiteral("Treti"));
+}
+
+TEST_F(EditorFormTest, TreeMirrorsTheGroupTreeWithMarksAndExpandedNodes) {
+  auto editor = NewEditor();
+  TSkupina* b = AddGroup(*editor, nullptr, "B");
+  TSkupina* a = AddGroup(*editor, nullptr, "A", ExpandedFlag | MarkFlag);
+  TSkupina* a2 = AddGroup(*editor, a, "A2");
+  TSkupina* a1 = AddGroup(*editor, a, "A1", ExpandedFlag);
+  AddGroup(*editor, a1, "A1x");
+  AddGroup(*editor, b, "B1");
+  editor->UpdateTreeView();
+
+  ASSERT_EQ(editor->TreeView->topLevelItemCount(), 2);
+  QTreeWidgetItem* nodeA = editor->TreeView->topLevelItem(0);
+  QTreeWidgetItem* nodeB = editor->TreeView->topLevelItem(1);
+  EXPECT_EQ(nodeA->text(0), Mark + "A");
+  EXPECT_EQ(TTavlinEditorForm::NodeSkupina(nodeA), a);
+  EXPECT_TRUE(nodeA->isExpanded());
+  EXPECT_FALSE(nodeB->isExpanded());
+  ASSERT_EQ(nodeA->childCount(), 2);
+  EXPECT_EQ(TTavlinEditorForm::NodeSkupina(nodeA->child(0)), a1);
+  EXPECT_EQ(TTavlinEditorForm::NodeSkupina(nodeA->child(1)), a2);
+  EXPECT_TRUE(nodeA->child(0)->isExpanded());
+  EXPECT_EQ(nodeA->child(0)->child(0)->text(0), QStringLiteral("A1x"));
+  EXPECT_EQ(nodeB->child(0)->text(0), QStringLiteral("B1"));
+  EXPECT_EQ(editor->PanelText(4), QStringLiteral("6 nactenych"));
+  // Building the tree leaves the flags as they were.
+  EXPECT_EQ(a->Flags, ExpandedFlag | MarkFlag);
+  EXPECT_EQ(b->Flags, 0);
+}
+
+TEST_F(EditorFormTest, GroupNamesWithCzechLettersShowCorrectly) {
+  auto editor = NewEditor();
+  AddGroup(*editor, nullptr, "\x8A\xEDrka"); // "Šírka" in code page 1250
+  editor->UpdateTreeView();
+  EXPECT_EQ(editor->TreeView->topLevelItem(0)->text(0), QString::fromUtf8("Šírka"));
+}
+
+TEST_F(EditorFormTest, UserCollapsingAndExpandingSurvivesARebuild) {
+  auto editor = NewEditor();
+  TSkupina* b = AddGroup(*editor, nullptr, "B");
+  AddGroup(*editor, b, "B1");
+  TSkupina* a = AddGroup(*editor, nullptr, "A", ExpandedFlag);
+  AddGroup(*editor, a, "A1");
+  editor->UpdateTreeView();
+
+  NodeOf(*editor, a)->setExpanded(false);
+  NodeOf(*editor, b)->setExpanded(true);
+  EXPECT_EQ(a->Flags & ExpandedFlag, 0);
+  EXPECT_EQ(b->Flags & ExpandedFlag, ExpandedFlag);
+  editor->UpdateBtnClick();
+  EXPECT_FALSE(NodeOf(*editor, a)->isExpanded());
+  EXPECT_TRUE(NodeOf(*editor, b)->isExpanded());
+}
+
+TEST_F(EditorFormTest, InsertTogglesTheMarkAndTwiceLeavesTheNameAlone) {
+  auto editor = NewEditor();
+  TSkupina* g = AddGroup(*editor, nullptr, "Napajeni");
+  editor->UpdateTreeView();
+  Select(*editor, g);
+  QTreeWidgetItem* node = NodeOf(*editor, g);
+
+  QTest::keyRelease(editor->TreeView, Qt::Key_Insert);
+  EXPECT_EQ(g->Flags & MarkFlag, MarkFlag);
+  EXPECT_EQ(node->text(0), Mark + "Napajeni");
+  EXPECT_EQ(g->Name, "Napajeni");
+
+  QTest::keyRelease(editor->TreeView, Qt::Key_Insert);
+  EXPECT_EQ(g->Flags & MarkFlag, 0);
+  EXPECT_EQ(node->text(0), QStringLiteral("Napajeni"));
+  EXPECT_EQ(g->Name, "Napajeni");
+}
+
+TEST_F(EditorFormTest, EditedLabelBecomesTheNameCutTo64Characters) {
+  auto editor = NewEditor();
+  TSkupina* g = AddGroup(*editor, nullptr, "Napajeni", MarkFlag);
+  editor->UpdateTreeView();
+  QTreeWidgetItem* node = NodeOf(*editor, g);
+
+  // The user keeps the mark's prefix in the text: it becomes part of the name.
+  node->setText(0, Mark + "Zdroj");
+  EXPECT_EQ(g->Name, "\xBB Zdroj");
+
+  const QString longLabel(70, QLatin1Char('x'));
+  node->setText(0, longLabel);
+  EXPECT_EQ(g->Name, std::string(64, 'x'));
+  EXPECT_EQ(node->text(0), longLabel); // the tree keeps what the user typed
+}
+
+TEST_F(EditorFormTest, F2StartsEditingAndKeysInTheEditorAreNotTreeCommands) {
+  auto editor = NewEditor();
+  TSkupina* g = AddGroup(*editor, nullptr, "A");
+  editor->show();
+  editor->UpdateTreeView();
+  Select(*editor, g);
+
+  QTest::keyRelease(editor->TreeView, Qt::Key_F2);
+  auto* lineEdit = editor->TreeView->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(lineEdit, nullptr);
+  lineEdit->setFocus(); // what the tree does when the window is active
+  QTest::keyRelease(editor->TreeView, Qt::Key_Insert);
+  EXPECT_EQ(g->Flags & MarkFlag, 0);
+}
+
+TEST_F(EditorFormTest, CreateAddsTheNextSiblingOfTheSelectedGroupAndKeepsTheSelection) {
+  auto editor = NewEditor();
+  TSkupina* b = AddGroup(*editor, nullptr, "B");
+  TSkupina* a = AddGroup(*editor, nullptr, "A");
+  editor->UpdateTreeView();
+  Select(*editor, a);
+
+  editor->CreateBtnClick();
+  ASSERT_EQ(a->Next->Next, b);
+  EXPECT_EQ(a->Next->Name, "Nova skupina");
+  EXPECT_EQ(editor->TreeView->topLevelItem(1)->text(0), QStringLiteral("Nova skupina"));
+  ASSERT_EQ(editor->TreeView->selectedItems().size(), 1);
+  EXPECT_EQ(TTavlinEditorForm::NodeSkupina(editor->TreeView->selectedItems()[0]), a);
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "3 skupin", "3 nactenych"}));
+}
+
+TEST_F(EditorFormTest, CreateWithoutSelectionMakesOnlyTheFirstGroup) {
+  auto editor = NewEditor();
+  editor->CreateBtnClick();
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
+  EXPECT_EQ(editor->PanelText(4), QStringLiteral("1 nactenych"));
+
+  // The first node is current once the tree has had the focus, but not selected.
+  editor->TreeView->clearSelection();
+  editor->CreateBtnClick();
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "1 skupin", "1 nactenych"}));
+}
+
+// A group A with two subgroups, each holding a point; the points are connected and a third
+// point outside A is connected to one of them.
+struct DeleteCase {
+  const char* Name;
+  bool ByKey;
+};
+
+class EditorDeleteTest : public EditorFormTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(EditorDeleteTest, DeletesTheGroupWithItsSubgroupsAndKeepsTheLoadedCount) {
+  auto editor = NewEditor();
+  TTavlin& tavlin = *editor->GetTavlin();
+  TSkupina* other = AddGroup(*editor, nullptr, "Other");
+  TSkupina* a = AddGroup(*editor, nullptr, "A", ExpandedFlag);
+  TSkupina* a1 = AddGroup(*editor, a, "A1");
+  TSkupina* a2 = AddGroup(*editor, a, "A2");
+  TBod* p1 = tavlin.AddBod(a1, 0, 0, 1);
+  TBod* p2 = tavlin.AddBod(a2, 1000, 0, 2);
+  TBod* p3 = tavlin.AddBod(other, 2000, 0, 3);
+  tavlin.AddSpoj(p1, p2);
+  tavlin.AddSpoj(p2, p3);
+  tavlin.AddObrys(a1);
+  editor->UpdateTreeView();
+  editor->UpdateStatusBar();
+  ASSERT_EQ(Panels(*editor), (Texts{"3 bodu", "2 spoju", "1 obrysu", "4 skupin", "4 nactenych"}));
+  Select(*editor, a);
+
+  if (GetParam().ByKey)
+    QTest::keyRelease(editor->TreeView, Qt::Key_Delete, Qt::ControlModifier);
+  else
+    editor->DeleteBtnClick();
+  EXPECT_EQ(Panels(*editor), (Texts{"1 bodu", "0 spoju", "0 obrysu", "1 skupin", "4 nactenych"}));
+  ASSERT_EQ(editor->TreeView->topLevelItemCount(), 1);
+  EXPECT_EQ(editor->TreeView->topLevelItem(0)->text(0), QStringLiteral("Other"));
+  EXPECT_EQ(editor->TreeView->topLevelItem(0)->childCount(), 0);
+  EXPECT_INVARIANTS(tavlin);
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonAndKey, EditorDeleteTest,
+                         ::testing::Values(DeleteCase{"Button", false},
+                                           DeleteCase{"CtrlDelete", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorFormTest, DeleteNeedsCtrlAndASelectedNode) {
+  auto editor = NewEditor();
+  TSkupina* a = AddGroup(*editor, nullptr, "A");
+  editor->UpdateTreeView();
+  QTest::keyRelease(editor->TreeView, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
+  Select(*editor, a);
+  QTest::keyRelease(editor->TreeView, Qt::Key_Delete);
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
+  editor->TreeView->clearSelection();
+  editor->DeleteBtnClick();
+  editor->DissolveBtnClick();
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
+  EXPECT_EQ(editor->PanelText(0), QStringLiteral("bodu:")); // nothing was done
+}
+
+TEST_F(EditorFormTest, DissolveShowsItsMessageAndPutsTheChildrenInItsPlace) {
+  auto editor = NewEditor();
+  AddGroup(*editor, nullptr, "Z");
+  TSkupina* b = AddGroup(*editor, nullptr, "B", ExpandedFlag);
+  AddGroup(*editor, b, "B2");
+  AddGroup(*editor, b, "B1");
+  AddGroup(*editor, nullptr, "A");
+  editor->UpdateTreeView();
+  Select(*editor, b);
+  FMessages.Clear();
+
+  editor->DissolveBtnClick();
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_TRUE(FMessages.Messages()[0].Plain);
+  EXPECT_EQ(FMessages.Messages()[0].Text, "Skupina B byla rozpustena,\rHlavniSkupina je nyni: "
+                                          "A\rrozpustena skupina byla vypustena z pameti.");
+  QStringList order;
+  for (int i = 0; i < editor->TreeView->topLevelItemCount(); ++i)
+    order << editor->TreeView->topLevelItem(i)->text(0);
+  EXPECT_EQ(order, QStringList({"A", "B1", "B2", "Z"}));
+  EXPECT_TRUE(editor->TreeView->selectedItems().isEmpty());
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "4 skupin", "4 nactenych"}));
+}
+
+TEST_F(EditorFormTest, SaveUnderANewNameThenWithoutANameWritesTheOriginalFile) {
+  const std::string original = FDir.File("deska.tvl");
+  WriteFile(original, BoardFile);
+  TTavlinEditorForm editor(original);
+  const std::string copy = FDir.File("kopie.TVL");
+
+  editor.SaveDocument(copy);
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("kopie.TVL (Deska)"));
+  EXPECT_NE(ReadFile(copy).find("<NAZEV>Prvni</NAZEV>"), std::string::npos);
+
+  Select(editor, editor.GetTavlin()->GetSkupiny());
+  editor.CreateBtnClick(); // a fourth group, written only by the next save
+  FMessages.Answer(mbYes); // the original exists: overwrite it
+  editor.SaveDocument("");
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("deska.tvl (Deska)"));
+  EXPECT_NE(ReadFile(original).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
+  EXPECT_EQ(ReadFile(copy).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
+}
+
+TEST_F(EditorFormTest, AFailedSaveIsReportedAndTheCaptionStillFollowsTheName) {
+  auto editor = NewEditor();
+  FMessages.Clear();
+  editor->SaveDocument(FDir.File("no-such-dir/deska.tvl"));
+  ASSERT_FALSE(FMessages.Messages().empty());
+  EXPECT_EQ(FMessages.Messages().back().Type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(editor->windowTitle(), QStringLiteral("deska.tvl ()"));
+}
+
+TEST_F(EditorFormTest, ClosingTheDocumentWindowDestroysItsViewWindows) {
+  auto* editor = NewEditor().release();
+  editor->show();
+  QPointer<TTavlinPohledForm> first = editor->PohledBtnClick();
+  QPointer<TTavlinPohledForm> second = editor->PohledBtnClick();
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(editor->GetAsistent()->GetPohledy()->Form, second.data());
+
+  QPointer<TTavlinEditorForm> window(editor);
+  editor->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(second.isNull());
+}
+
+} // namespace

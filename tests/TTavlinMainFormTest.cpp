@@ -1,0 +1,338 @@
+#include "TTavlinMainForm.h"
+
+#include "TTavlinEditorForm.h"
+#include "TTavlinPohledAsistent.h"
+#include "TTavlinPohledForm.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FApp = std::make_unique<QApplication>(FArgc, FArgv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+private:
+  int FArgc = 1;
+  char FArg0[8] = "test";
+  char* FArgv[2] = {FArg0, nullptr};
+  std::unique_ptr<QApplication> FApp;
+};
+const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+QString U(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+// Runs in a fresh current folder: New names its documents relative to it.
+class MainFormTest : public ::testing::Test {
+protected:
+  MainFormTest() : FScope(FMessages), FOldPath(std::filesystem::current_path()) {
+    std::filesystem::current_path(FDir.Path());
+    FForm = std::make_unique<TTavlinMainForm>();
+    FForm->show();
+  }
+  ~MainFormTest() override {
+    FForm.reset();
+    std::filesystem::current_path(FOldPath);
+  }
+
+  // Closes a document window as the close box does and lets it go.
+  void Close(TTavlinEditorForm* editor) {
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QStringList Titles() const {
+    QStringList titles;
+    for (TTavlinEditorForm* editor : FForm->EditorWindows())
+      titles << editor->windowTitle();
+    return titles;
+  }
+
+  // Every command that follows the open document windows, and whether it is enabled.
+  std::vector<bool> DocumentCommandStates() const {
+    TTavlinMainForm& f = *FForm;
+    return {f.FileCloseItem->isEnabled(),
+            f.FileSaveItem->isEnabled(),
+            f.FileSaveAsItem->isEnabled(),
+            f.WindowCascadeItem->isEnabled(),
+            f.WindowTileItem->isEnabled(),
+            f.WindowArrangeItem->isEnabled(),
+            f.WindowMinimizeItem->isEnabled(),
+            f.SaveBtn->isEnabled(),
+            f.PohledItem->menuAction()->isEnabled(),
+            f.CreateBtn->isEnabled(),
+            f.DeleteBtn->isEnabled(),
+            f.DissolveBtn->isEnabled(),
+            f.UpdateBtn->isEnabled(),
+            f.PohledBtn->isEnabled()};
+  }
+
+  // Commands whose state never changes: enabled ones first.
+  void ExpectFixedCommandStates() const {
+    TTavlinMainForm& f = *FForm;
+    for (QAction* item : {f.FileNewItem, f.FileOpenItem, f.FileExitItem})
+      EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    EXPECT_TRUE(f.NewBtn->isEnabled());
+    EXPECT_TRUE(f.OpenBtn->isEnabled());
+    for (QAction* item : {f.PrintLayoutItem, f.PrintDialogItem, f.PrintItem,
+                          f.AktualniPohledItem->menuAction(), f.HelpAboutItem})
+      EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    for (QToolButton* button : {f.PrintBtn, f.LayoutBtn, f.SloucitBtn})
+      EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(f.Help1->menuAction()->isVisible());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("winTavlin"));
+  }
+
+  TempDir FDir;
+  TRecordingMessageHandler FMessages;
+  TMessageHandlerScope FScope;
+  std::filesystem::path FOldPath;
+  std::unique_ptr<TTavlinMainForm> FForm;
+};
+
+const std::vector<bool> AllOff(14, false);
+const std::vector<bool> AllOn(14, true);
+
+TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
+  struct Item {
+    QAction* Action;
+    const char* Caption;
+    const char* Hint;
+  };
+  TTavlinMainForm& f = *FForm;
+  const Item items[] = {
+      {f.File1->menuAction(), "&Soubor", "File related commands"},
+      {f.FileNewItem, "&Nový", "Vytvoří nový tavlin"},
+      {f.FileOpenItem, "&Otevřít...", "Otevře existující tavlin"},
+      {f.FileCloseItem, "&Zavřít", "Zavře aktuální tavlin"},
+      {f.FileSaveItem, "&Uložit", "Uložit aktuální soubor"},
+      {f.FileSaveAsItem, "Uložit j&ako...", "Uložit aktuální tavlin jako..."},
+      {f.PrintLayoutItem, "Ná&hled...", "Náhled před tiskem"},
+      {f.PrintDialogItem, "&Tisk...", "Nastavení tiskárny a tisk"},
+      {f.PrintItem, "Tiskni !", "Spustí tisk tavlinu"},
+      {f.FileExitItem, "E&xit", "Ukončí program"},
+      {f.PohledItem->menuAction(), "&Pohled", ""},
+      {f.NovyPohledItem, "&Nový", "Přidá nový pohled"},
+      {f.AktualniPohledItem->menuAction(), "&Aktuální", ""},
+      {f.TiskAktualniItem, "&Tisk", "Vytiskne aktuální pohled"},
+      {f.AktualniZavritItem, "&Zavřít", "Zavře aktuální pohled"},
+      {f.Window1->menuAction(), "&Okno", "Rozmístění oken na obrazovce"},
+      {f.WindowCascadeItem, "&Kaskáda", "Umístí okna kaskádovitě přes sebe"},
+      {f.WindowTileItem, "&Vedle sebe", "Rozmístí okna po ploše vedle sebe"},
+      {f.WindowArrangeItem, "&Uspořádat", "Uspořádá okna"},
+      {f.WindowMinimizeItem, "&Minimalizovat vše", "Minimalizuje všechna okna"},
+      {f.Help1->menuAction(), "&Nápověda", "Help topics"},
+      {f.HelpAboutItem, "&About", ""},
+  };
+  for (const Item& item : items) {
+    EXPECT_EQ(item.Action->text(), U(item.Caption));
+    EXPECT_EQ(item.Action->statusTip(), U(item.Hint)) << item.Caption;
+  }
+  QStringList topLevel;
+  for (QAction* menu : f.menuBar()->actions())
+    topLevel << menu->text();
+  EXPECT_EQ(topLevel, QStringList({"&Soubor", "&Pohled", "&Okno", U("&Nápověda")}));
+  QStringList file;
+  for (QAction* item : f.File1->actions())
+    file << (item->isSeparator() ? QStringLiteral("-") : item->text());
+  EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
+                               U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
+                               "-", "E&xit"}));
+}
+
+TEST_F(MainFormTest, ToolButtonsSplitTheirHintsAndHavePictures) {
+  struct Button {
+    QToolButton* Widget;
+    int Left;
+    const char* Short;
+    const char* Long;
+  };
+  TTavlinMainForm& f = *FForm;
+  const Button buttons[] = {
+      {f.NewBtn, 7, "Nový", ""},
+      {f.OpenBtn, 31, "Otevřít...", ""},
+      {f.SaveBtn, 55, "Uložit", ""},
+      {f.PrintBtn, 79, "Tiskni", ""},
+      {f.LayoutBtn, 103, "Náhled...", ""},
+      {f.CreateBtn, 136, "Vytvořit skupinu", "Vytvořit skupinu"},
+      {f.DeleteBtn, 160, "Zrušit skupinu", "Zrušit skupinu"},
+      {f.DissolveBtn, 184, "Rozpustit skupinu", "Rozpustit skupinu"},
+      {f.SloucitBtn, 208, "Sloučit vybrané skupiny", "Sloučit vybrané skupiny"},
+      {f.UpdateBtn, 240, "Aktualizovat výpis", "Aktualizovat výpis"},
+      {f.PohledBtn, 264, "Přidat pohled", "Přidat pohled"},
+  };
+  for (const Button& b : buttons) {
+    EXPECT_EQ(b.Widget->toolTip(), U(b.Short));
+    EXPECT_EQ(b.Widget->statusTip(), U(b.Long));
+    EXPECT_EQ(b.Widget->geometry(), QRect(b.Left, 2, 25, 25)) << b.Short;
+    EXPECT_FALSE(b.Widget->icon().pixmap(16, 16).toImage().isNull()) << b.Short;
+  }
+}
+
+TEST_F(MainFormTest, StatusBarShowsTheLongHintOfWhatIsUnderTheMouse) {
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(FForm->CreateBtn, &enter);
+  EXPECT_EQ(FForm->StatusBar->currentMessage(), U("Vytvořit skupinu"));
+  QApplication::sendEvent(FForm->NewBtn, &enter);
+  EXPECT_EQ(FForm->StatusBar->currentMessage(), QString());
+
+  // A hint from another top-level window, as a view window's buttons send it.
+  QWidget other;
+  other.show();
+  QStatusTipEvent tip(QStringLiteral("Mřížka"));
+  QApplication::sendEvent(&other, &tip);
+  EXPECT_EQ(FForm->StatusBar->currentMessage(), QStringLiteral("Mřížka"));
+}
+
+TEST_F(MainFormTest, CommandsFollowTheOpenDocumentWindows) {
+  EXPECT_EQ(DocumentCommandStates(), AllOff);
+  ExpectFixedCommandStates();
+
+  FForm->FileNewItemClick();
+  EXPECT_EQ(DocumentCommandStates(), AllOn);
+  ExpectFixedCommandStates();
+
+  Close(FForm->ActiveEditor());
+  EXPECT_TRUE(FForm->EditorWindows().isEmpty());
+  EXPECT_EQ(DocumentCommandStates(), AllOff);
+  ExpectFixedCommandStates();
+}
+
+TEST_F(MainFormTest, NewNamesDocumentsAfterTheNumberOfOpenWindows) {
+  FForm->FileNewItemClick();
+  FForm->FileNewItemClick();
+  FForm->FileNewItemClick();
+  EXPECT_EQ(Titles(), QStringList({"NONAME1 ()", "NONAME2 ()", "NONAME3 ()"}));
+  ASSERT_EQ(FMessages.Messages().size(), 3u);
+  EXPECT_EQ(FMessages.Messages()[2].Text, "Vytvoren tavlin, ktery bude ulozen jako: \rNONAME3");
+
+  Close(FForm->EditorWindows()[1]);
+  FForm->FileNewItemClick();
+  EXPECT_EQ(Titles(), QStringList({"NONAME1 ()", "NONAME3 ()", "NONAME3 ()"}));
+}
+
+TEST_F(MainFormTest, FilesFromTheCommandLineAndUnreadableOnesOpen) {
+  WriteFile(FDir.File("deska.tvl"),
+            "<TAVLIN><NAZEV>Deska</NAZEV><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>");
+  TTavlinEditorForm* board = FForm->OpenDocumentWindow(FDir.File("deska.tvl").c_str());
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->windowTitle(), QStringLiteral("deska.tvl (Deska)"));
+  EXPECT_TRUE(FMessages.Messages().empty());
+
+  // A folder cannot be read: the document says so and an empty document window opens.
+  std::filesystem::create_directory(FDir.Path() / "folder.tvl");
+  TTavlinEditorForm* folder = FForm->OpenDocumentWindow(FDir.File("folder.tvl").c_str());
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(folder->GetTavlin()->GetSkupinaCount(), 0);
+  EXPECT_EQ(FForm->ActiveEditor(), folder);
+}
+
+TEST_F(MainFormTest, GroupCommandsGoToTheActiveDocumentWindow) {
+  TTavlinEditorForm* first = FForm->OpenDocumentWindow(QStringLiteral("prvni"));
+  TTavlinEditorForm* second = FForm->OpenDocumentWindow(QStringLiteral("druhy"));
+  ASSERT_EQ(FForm->ActiveEditor(), second);
+  FForm->NovaSkupinaBtnClick();
+  EXPECT_EQ(second->GetTavlin()->GetSkupinaCount(), 1);
+  EXPECT_EQ(first->GetTavlin()->GetSkupinaCount(), 0);
+
+  FForm->MdiArea()->setActiveSubWindow(first);
+  FForm->NovaSkupinaBtnClick();
+  EXPECT_EQ(first->GetTavlin()->GetSkupinaCount(), 1);
+}
+
+TEST_F(MainFormTest, ViewWindowsKeepTheDocumentCommandsAndGoWithTheirDocument) {
+  TTavlinEditorForm* editor = FForm->OpenDocumentWindow(QStringLiteral("deska"));
+  FForm->PridatPohledBtnClick();
+  FForm->PridatPohledBtnClick();
+  ASSERT_NE(editor->GetAsistent()->GetPohledy(), nullptr);
+  QPointer<TTavlinPohledForm> view = editor->GetAsistent()->GetPohledy()->Form;
+  QPointer<TTavlinPohledForm> other = editor->GetAsistent()->GetPohledy()->Next->Form;
+  EXPECT_TRUE(view->isWindow());
+  EXPECT_EQ(FForm->EditorWindows().size(), 1); // view windows are no MDI children
+
+  FForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+  view->activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == view; }));
+  EXPECT_EQ(FForm->ActiveEditor(), editor);
+  EXPECT_EQ(DocumentCommandStates(), AllOn);
+
+  FForm->FileCloseItemClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(view.isNull());
+  EXPECT_TRUE(other.isNull());
+  EXPECT_EQ(DocumentCommandStates(), AllOff);
+}
+
+TEST_F(MainFormTest, WindowCommandsMinimizeAndListTheDocumentWindows) {
+  FForm->FileNewItemClick();
+  FForm->FileNewItemClick();
+  FForm->WindowMinimizeItemClick();
+  for (TTavlinEditorForm* editor : FForm->EditorWindows())
+    EXPECT_TRUE(editor->isMinimized());
+  FForm->WindowArrangeItemClick();
+  const QRect area = FForm->MdiArea()->viewport()->rect();
+  for (TTavlinEditorForm* editor : FForm->EditorWindows())
+    EXPECT_EQ(editor->geometry().bottom(), area.bottom());
+
+  emit FForm->Window1->aboutToShow();
+  QStringList list;
+  for (QAction* item : FForm->Window1->actions())
+    if (!item->isSeparator())
+      list << item->text();
+  EXPECT_EQ(list, QStringList({U("&Kaskáda"), "&Vedle sebe", U("&Uspořádat"),
+                               U("&Minimalizovat vše"), "&1 NONAME1 ()", "&2 NONAME2 ()"}));
+  FForm->Window1->actions().at(5)->trigger(); // "&1 NONAME1 ()" after the separator
+  EXPECT_EQ(FForm->ActiveEditor(), FForm->EditorWindows()[0]);
+}
+
+TEST_F(MainFormTest, FileDialogsOfferTheDocumentFilters) {
+  EXPECT_EQ(TTavlinMainForm::QtFilters("Tavlin (*.TVL)|*.TVL|All files (*.*)|*.*"),
+            QStringList({"Tavlin (*.TVL)", "All files (*)"}));
+  EXPECT_EQ(TTavlinMainForm::QtFilters("Both|*.A;*.B"), QStringList({"Both (*.A *.B)"}));
+
+  std::unique_ptr<QFileDialog> open = FForm->CreateOpenDialog();
+  EXPECT_EQ(open->nameFilters(), QStringList({"Tavlin (*.TVL)", "All files (*)"}));
+  std::unique_ptr<QFileDialog> save = FForm->CreateSaveDialog();
+  EXPECT_EQ(save->nameFilters(), QStringList({U("Plošný spoj Wessfar (*.TVL)"),
+                                              U("Plošný spoj ve formátu XML (*.XML)")}));
+  EXPECT_EQ(save->defaultSuffix(), QStringLiteral("TVL"));
+  EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_TRUE(save->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST_F(MainFormTest, SaveWritesTheActiveDocumentToItsOwnFile) {
+  FForm->FileSaveItemClick(); // no document: nothing happens
+  FForm->FileNewItemClick();
+  FForm->FileSaveItemClick();
+  EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "NONAME1"));
+}
+
+} // namespace
