@@ -2,6 +2,7 @@
 // checks. A subcommand is one entry in the table below.
 #include "ConvertCommand.h"
 #include "InfoCommand.h"
+#include "RenderCommand.h"
 #include "ToolDispatch.h"
 
 #include <iostream>
@@ -11,6 +12,10 @@ const TToolCommand Commands[] = {
     {"info", "info FILE", "print the name, version, base unit and counts of a board", RunInfo},
     {"convert", "convert IN OUT [--force]",
      "read IN and write it as OUT (--force replaces an existing OUT)", RunConvert},
+    {"render", "render IN OUT.png [OPTIONS]",
+     "paint the board as a view shows it, into a PNG; options --size WxH, --zoom Z, "
+     "--center X,Y, --grid MODUL, --mode view|spoje|obrysy, --points no|one|all",
+     RunRender},
 };
 } // namespace
 

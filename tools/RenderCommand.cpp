@@ -1,0 +1,202 @@
+#include "RenderCommand.h"
+
+#include "TCanvasWriter.h"
+#include "TQtCanvas.h"
+#include "TTavlin.h"
+#include "TavlinColors.h"
+#include "ToolDocument.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace {
+
+// Ranges as the view window takes them (zoom and module as the work box's setters). An image
+// side below 11 pixels leaves no drawing area inside the 5-pixel margin; above 8192 the image
+// alone would take more than 256 MB.
+constexpr int64_t MinSide = 11, MaxSide = 8192;
+constexpr int64_t MinZoom = 11, MaxZoom = 1000;
+constexpr int64_t MinModul = 11, MaxModul = 100000;
+// Board positions are kept as 6-byte reals, which end near 1.7e38.
+constexpr long double MaxPosition = 1e30L;
+constexpr int Margin = 5;
+
+struct TRenderOptions {
+  std::string In, Out;
+  int Width = 650, Height = 490;
+  uint16_t Zoom = 100;
+  long double CenterX = 0, CenterY = 0;
+  bool Grid = false;
+  int32_t Modul = 2500;
+  uint8_t EditMode = 0;
+  TPointMode PointMode = PointNo;
+};
+
+// The whole text as a decimal integer within [low, high].
+std::optional<int64_t> ParseInt(std::string_view text, int64_t low, int64_t high) {
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<long double> ParsePosition(std::string_view text) {
+  long double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      std::fabs(value) > MaxPosition)
+    return std::nullopt;
+  return value;
+}
+
+// "AxB" split at the separator; false when it is missing.
+bool SplitPair(std::string_view text, char separator, std::string_view& a, std::string_view& b) {
+  const size_t at = text.find(separator);
+  if (at == std::string_view::npos)
+    return false;
+  a = text.substr(0, at);
+  b = text.substr(at + 1);
+  return true;
+}
+
+// Applies one option; returns the message for a value not understood, or "" when taken.
+std::string ApplyOption(TRenderOptions& o, std::string_view name, std::string_view value) {
+  std::string_view a, b;
+  if (name == "--size") {
+    const auto w = SplitPair(value, 'x', a, b) ? ParseInt(a, MinSide, MaxSide) : std::nullopt;
+    const auto h = w ? ParseInt(b, MinSide, MaxSide) : std::nullopt;
+    if (!w || !h)
+      return "--size must be WIDTHxHEIGHT, each from 11 to 8192 pixels";
+    o.Width = static_cast<int>(*w);
+    o.Height = static_cast<int>(*h);
+  } else if (name == "--zoom") {
+    const auto z = ParseInt(value, MinZoom, MaxZoom);
+    if (!z)
+      return "--zoom must be a whole number from 11 to 1000 (percent)";
+    o.Zoom = static_cast<uint16_t>(*z);
+  } else if (name == "--center") {
+    const auto x = SplitPair(value, ',', a, b) ? ParsePosition(a) : std::nullopt;
+    const auto y = x ? ParsePosition(b) : std::nullopt;
+    if (!x || !y)
+      return "--center must be X,Y in board units, each between -1e30 and 1e30";
+    o.CenterX = *x;
+    o.CenterY = *y;
+  } else if (name == "--grid") {
+    const auto m = ParseInt(value, MinModul, MaxModul);
+    if (!m)
+      return "--grid must be a whole number from 11 to 100000 (board units)";
+    o.Grid = true;
+    o.Modul = static_cast<int32_t>(*m);
+  } else if (name == "--mode") {
+    if (value == "view")
+      o.EditMode = 0;
+    else if (value == "spoje")
+      o.EditMode = 1;
+    else if (value == "obrysy")
+      o.EditMode = 2;
+    else
+      return "--mode must be view, spoje or obrysy";
+  } else if (name == "--points") {
+    if (value == "no")
+      o.PointMode = PointNo;
+    else if (value == "one")
+      o.PointMode = PointOne;
+    else if (value == "all")
+      o.PointMode = PointAll;
+    else
+      return "--points must be no, one or all";
+  } else {
+    return "unknown option " + std::string(name);
+  }
+  return "";
+}
+
+// Options take their value as the next argument or after '='.
+std::optional<TRenderOptions> ParseArguments(const std::vector<std::string>& args,
+                                             std::ostream& err) {
+  TRenderOptions o;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with("--")) {
+      files.emplace_back(arg);
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    std::string_view name = arg.substr(0, eq), value;
+    if (eq != std::string_view::npos)
+      value = arg.substr(eq + 1);
+    else if (i + 1 < args.size())
+      value = args[++i];
+    else {
+      err << "render: " << name << " needs a value\n";
+      return std::nullopt;
+    }
+    if (const std::string problem = ApplyOption(o, name, value); !problem.empty()) {
+      err << "render: " << problem << " (given '" << value << "')\n";
+      return std::nullopt;
+    }
+  }
+  if (files.size() != 2) {
+    err << "render: give the board file and the image file\n";
+    return std::nullopt;
+  }
+  o.In = files[0];
+  o.Out = files[1];
+  return o;
+}
+
+// As the work box paints itself: the red frame round the white area, then the full pass inside
+// the margin. The one pixel outside the frame is the control's own background, taken as white.
+QImage Paint(TTavlin& tavlin, const TRenderOptions& o) {
+  QImage image(o.Width, o.Height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TQtCanvas canvas(painter);
+  canvas.SetPenColor(TavlinColors::Red);
+  canvas.SetBrushColor(TavlinColors::White);
+  canvas.Rectangle(1, 1, o.Width - 1, o.Height - 1);
+
+  TPohled pohled = DefaultPohled();
+  pohled.BaseUnit = tavlin.GetBaseUnit();
+  pohled.Zoom = o.Zoom;
+  pohled.CenterX = o.CenterX;
+  pohled.CenterY = o.CenterY;
+  pohled.GridVisible = o.Grid;
+  pohled.Modul = static_cast<long double>(o.Modul);
+  pohled.EditMode = o.EditMode;
+  pohled.PointMode = o.PointMode;
+  TCanvasWriter writer(&tavlin);
+  writer.SetViewport(pohled, Margin, Margin, o.Width - Margin, o.Height - Margin);
+  writer.DrawView(&canvas, pohled);
+  painter.end();
+  return image;
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::optional<TRenderOptions> options = ParseArguments(args, err);
+  if (!options)
+    return 2;
+  TToolMessageHandler messages(false, err);
+  TMessageHandlerScope scope(messages);
+  const std::unique_ptr<TTavlin> tavlin = OpenBoard(options->In, messages, err);
+  if (!tavlin)
+    return 1;
+  const QImage image = Paint(*tavlin, *options);
+  if (!image.save(QString::fromStdString(options->Out), "PNG")) {
+    err << "error: " << options->Out << ": the image could not be written\n";
+    return 1;
+  }
+  return 0;
+}
