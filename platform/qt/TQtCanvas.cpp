@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QRectF>
 
 #include <QPaintDevice>
 #include <QPolygon>
@@ -101,6 +102,14 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
   if (steps == 0)
     return;
+  if (FPenStyle == TPenStyle::psSolid && (dx == 0 || dy == 0)) {
+    // Grid lines and cross-hairs: one filled run of pixels.
+    const int64_t x1 = dx < 0 ? int64_t{to.x()} + 1 : from.x();
+    const int64_t y1 = dy < 0 ? int64_t{to.y()} + 1 : from.y();
+    const int64_t w = dx == 0 ? 1 : std::llabs(dx), h = dy == 0 ? 1 : std::llabs(dy);
+    FPainter.fillRect(QRectF(x1, y1, w, h), ToQColor(FPenColor));
+    return;
+  }
   const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
   const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const int64_t minorDelta = xMajor ? dy : dx;
