@@ -83,8 +83,10 @@ void ClipToEdge(TPixelSegment& s, TSegmentEnd end, long double ex1, long double 
 // they lie before its end. The walk follows the lines one module apart; where several lines
 // fall on one pixel, or many lie outside the area before it, it jumps (by doubling, then
 // halving the jump) straight to the first line on a pixel past both the last one and the
-// area's start. The lines drawn are the same; a module far below one pixel, or too small to
-// move a coordinate held as a 6-byte real at all, no longer costs a step per line or hangs.
+// area's start. The columns drawn are those of the walk one module at a time, each drawn once
+// (a second line on the same pixels changes nothing); a module far below one pixel, or too
+// small to move a coordinate held as a 6-byte real at all, no longer costs a step per line or
+// hangs.
 template <typename ToScreen, typename Draw>
 void WalkGridLines(long double start, long double end, long double modul, int64_t low, int64_t high,
                    ToScreen toScreen, Draw draw) {
