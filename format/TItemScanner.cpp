@@ -3,14 +3,21 @@
 #include "TavlinNumbers.h"
 
 namespace {
+// Bit 1: digit, bit 2: ".", bit 4: "-".
+constexpr auto MakeSets() {
+  struct {
+    unsigned char Of[256];
+  } t{};
+  for (int c = '0'; c <= '9'; ++c)
+    t.Of[c] = 1;
+  t.Of[static_cast<unsigned char>('.')] = 2;
+  t.Of[static_cast<unsigned char>('-')] = 4;
+  return t;
+}
+constexpr auto Sets = MakeSets();
+
 unsigned SetOf(char c) {
-  if (c >= '0' && c <= '9')
-    return 1;
-  if (c == '.')
-    return 2;
-  if (c == '-')
-    return 4;
-  return 0;
+  return Sets.Of[static_cast<unsigned char>(c)];
 }
 } // namespace
 

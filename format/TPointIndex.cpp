@@ -15,9 +15,9 @@ void TPointIndex::Add(uint32_t number, TBod* bod) {
   if (Find(number))
     return;
   ++FCount;
-  // The table may grow to about twice the number of points plus a margin; beyond that a
-  // number is scattered.
-  const uint64_t reach = 2 * FCount + 65536;
+  // The table may grow to its limit, or to about twice the number of points plus a margin;
+  // beyond that a number is scattered.
+  const uint64_t reach = std::max<uint64_t>(FLimit, 2 * FCount + 65536);
   if (number >= FTable.size() && number < reach)
     FTable.resize(
         std::min<uint64_t>(reach, std::max<uint64_t>(uint64_t(number) + 1, 2 * FTable.size())));

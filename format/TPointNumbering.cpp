@@ -19,6 +19,8 @@ TPointNumbering::TPointNumbering(TBod* head, uint32_t count)
 
 uint32_t TPointNumbering::NumberOf(const TBod* bod) const {
   const uint32_t low = bod->Number;
+  if (FColumns == 1)
+    return low; // up to 65535 points the 16-bit number is the whole number
   if (low < FRows)
     for (uint32_t high = 0; high < FColumns; ++high)
       if (FTable[size_t(low) * FColumns + high] == bod)

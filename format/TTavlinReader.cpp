@@ -5,6 +5,7 @@
 #include "TItemScanner.h"
 #include "TTavlin.h"
 #include "TTavlinTokenizer.h"
+#include "TavlinNumbers.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,16 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-// A value that a 6-byte real cannot hold (beyond about 1.7e38) is stored as 0, as a missing
-// number would be; the rest of the file still reads.
-Real48 Store(long double value) {
-  constexpr long double limit = 170141183460469231731687303715884105728.0L - // 2^127
-                                77371252455336267181195264.0L;               // - 2^86
-  if (!(std::fabs(value) < limit))
-    return Real48();
-  return Real48(value);
-}
-
 void WarnUnreadable(const std::string& fileName) {
   MessageDlg("Soubor \"" + fileName + "\" se nepodarilo nacist.", TMsgDlgType::mtWarning,
              Buttons(mbOK));
@@ -58,6 +49,11 @@ void TTavlinReader::Load(const std::string& fileName) {
     WarnUnreadable(fileName);
     return;
   }
+  // Every point line the writer makes is longer than 16 characters, so the numbers of its
+  // files stay below a sixteenth of the file's size. Up to there they go to the number table
+  // (8 bytes an entry: at most half the size of the file); larger ones to its hash map.
+  if (S_ISREG(st.st_mode))
+    FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
   TTavlinTokenizer tokens(file.Get());
   Parse(tokens);
 }
@@ -181,10 +177,11 @@ void TTavlinReader::ReadBod(std::string_view item) {
   const long double holeIn = s.UnsignedReal();
   const long double holeOut = s.UnsignedReal();
   const uint32_t flags = s.Integer();
-  TBod* bod = FTavlin.AddBod(FSkupina, Store(x), Store(y), static_cast<uint16_t>(number));
+  TBod* bod =
+      FTavlin.AddBod(FSkupina, ToStoredReal(x), ToStoredReal(y), static_cast<uint16_t>(number));
   bod->Flags = static_cast<uint8_t>(flags);
-  bod->HoleIn = Store(holeIn);
-  bod->HoleOut = Store(holeOut);
+  bod->HoleIn = ToStoredReal(holeIn);
+  bod->HoleOut = ToStoredReal(holeOut);
   FIndex.Add(number, bod);
 }
 
@@ -200,14 +197,14 @@ void TTavlinReader::ReadSpoj(std::string_view item) {
   if (!spoj)
     return; // an end that was never read: the item is passed over
   spoj->Flags = static_cast<uint8_t>(flags);
-  spoj->Thickness = Store(thickness);
+  spoj->Thickness = ToStoredReal(thickness);
 }
 
 void TTavlinReader::ReadObrysBod(std::string_view item) {
   TItemScanner s(item);
   const long double x = s.SignedReal() * CoordinateScale();
   const long double y = s.SignedReal() * CoordinateScale();
-  FTavlin.AddObrysBod(FObrys, Store(x), Store(y));
+  FTavlin.AddObrysBod(FObrys, ToStoredReal(x), ToStoredReal(y));
 }
 
 void TTavlinReader::ReadVerze(std::string_view item) {

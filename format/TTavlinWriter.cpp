@@ -269,3 +269,7 @@ void TTavlinWriter::Decimal(uint64_t value) {
 void TTavlinWriter::Real(long double value) {
   FOut->Advance(FormatTavlinReal(value, FOut->Reserve(MaxNumberText)));
 }
+
+void TTavlinWriter::Real(const Real48& value) {
+  FOut->Advance(FormatTavlinReal(value, FOut->Reserve(MaxNumberText)));
+}

@@ -48,6 +48,7 @@ private:
   void Text(std::string_view text);
   void Decimal(uint64_t value);
   void Real(long double value);
+  void Real(const Real48& value);
   void EndLine() { Text("\r\n"); }
 
   TTavlin& FTavlin;

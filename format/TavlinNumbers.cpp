@@ -41,7 +41,13 @@ bool QuickReal(std::string_view intPart, std::string_view fracPart, long double&
         return false;
       m = m * 10 + uint64_t(c - '0');
     }
-  value = static_cast<long double>(m) / Powers.P[fracPart.size()];
+  // Trailing zeros of the fraction ("2540.0") change nothing; a whole number needs no division.
+  size_t scale = fracPart.size();
+  while (scale > 0 && fracPart[scale - 1] == '0')
+    --scale;
+  for (size_t i = scale; i < fracPart.size(); ++i)
+    m /= 10;
+  value = scale ? static_cast<long double>(m) / Powers.P[scale] : static_cast<long double>(m);
   return true;
 }
 
@@ -66,6 +72,24 @@ size_t FormatMagnitude(unsigned __int128 value, char* out) {
     out[i] = tmp[n - 1 - i];
   return n;
 }
+// The integer part, ".", and the five-digit fraction (or "0"), after the sign.
+size_t FormatParts(bool negative, unsigned __int128 whole, int64_t fraction, char* out) {
+  size_t n = 0;
+  if (negative)
+    out[n++] = '-';
+  n += FormatMagnitude(whole, out + n);
+  out[n++] = '.';
+  if (fraction == 0) {
+    out[n++] = '0';
+    return n;
+  }
+  for (int i = 4; i >= 0; --i) {
+    out[n + size_t(i)] = char('0' + fraction % 10);
+    fraction /= 10;
+  }
+  return n + 5;
+}
+
 } // namespace
 
 uint32_t ParseTavlinInteger(std::string_view digits) {
@@ -104,6 +128,32 @@ long double ParseTavlinReal(std::string_view run) {
   return negative ? -value : value;
 }
 
+Real48 ToStoredReal(long double value) {
+  constexpr long double wholeLimit = 1099511627776.0L; // 2^40: exact in the 40-bit mantissa
+  if (std::fabs(value) < wholeLimit) {
+    const int64_t whole = static_cast<int64_t>(value);
+    if (static_cast<long double>(whole) == value) {
+      Real48::Bytes b{};
+      if (whole == 0)
+        return Real48::FromBytes(b);
+      const uint64_t magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);
+      const int bits = 64 - __builtin_clzll(magnitude);
+      const uint64_t fraction = (magnitude << (40 - bits)) & ((uint64_t(1) << 39) - 1);
+      b[0] = static_cast<uint8_t>(bits + 128);
+      for (int i = 0; i < 5; ++i)
+        b[size_t(1 + i)] = static_cast<uint8_t>(fraction >> (8 * i));
+      if (whole < 0)
+        b[5] |= 0x80;
+      return Real48::FromBytes(b);
+    }
+  }
+  constexpr long double limit = 170141183460469231731687303715884105728.0L - // 2^127
+                                77371252455336267181195264.0L;               // - 2^86
+  if (!(std::fabs(value) < limit))
+    return Real48();
+  return Real48(value);
+}
+
 size_t FormatDecimal(uint64_t value, char* out) {
   char tmp[20];
   size_t n = 0;
@@ -129,18 +179,35 @@ size_t FormatTavlinReal(long double value, char* out) {
     fraction = 0;
     ++magnitude; // away from zero: W + 1 for a positive value, W - 1 for a negative one
   }
-  size_t n = 0;
-  if (value < 0)
-    out[n++] = '-';
-  n += FormatMagnitude(magnitude, out + n);
-  out[n++] = '.';
-  if (fraction == 0) {
-    out[n++] = '0';
-    return n;
+  return FormatParts(value < 0, magnitude, fraction, out);
+}
+
+size_t FormatTavlinReal(const Real48& value, char* out) {
+  const Real48::Bytes& b = value.GetBytes();
+  if (b[0] == 0)
+    return FormatParts(false, 0, 0, out);
+  uint64_t mantissa = 0;
+  for (int i = 5; i >= 1; --i)
+    mantissa = (mantissa << 8) | b[size_t(i)];
+  mantissa = (mantissa & ((uint64_t(1) << 39) - 1)) | (uint64_t(1) << 39);
+  const int shift = int(b[0]) - 129 - 39; // value = mantissa * 2^shift
+  // Beyond these the integer part or the scaled fraction would not fit 64 bits.
+  if (shift > 23 || shift < -46)
+    return FormatTavlinReal(static_cast<long double>(value), out);
+  const bool negative = (b[5] & 0x80) != 0;
+  if (shift >= 0)
+    return FormatParts(negative, mantissa << shift, 0, out);
+  const unsigned s = unsigned(-shift);
+  uint64_t whole = mantissa >> s;
+  const uint64_t scaled = (mantissa & ((uint64_t(1) << s) - 1)) * 100000;
+  uint64_t fraction = scaled >> s;
+  const uint64_t rest = scaled & ((uint64_t(1) << s) - 1);
+  const uint64_t half = uint64_t(1) << (s - 1);
+  if (rest > half || (rest == half && (fraction & 1)))
+    ++fraction; // nearest, ties to even
+  if (fraction == 100000) {
+    fraction = 0;
+    ++whole;
   }
-  for (int i = 4; i >= 0; --i) {
-    out[n + size_t(i)] = char('0' + fraction % 10);
-    fraction /= 10;
-  }
-  return n + 5;
+  return FormatParts(negative, whole, int64_t(fraction), out);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Real48.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -17,6 +19,12 @@ uint32_t ParseTavlinInteger(std::string_view digits);
 // point) and the rest ignored: "1-2" is 1, "1.2.3" is 1.2, "-" and "." and "" are 0.
 long double ParseTavlinReal(std::string_view run);
 
+// The value as a record stores it. A value that a 6-byte real cannot hold (beyond about
+// 1.7e38) is stored as 0, as a missing number would be, so one absurd number does not stop the
+// rest of the file from reading. Whole numbers, the usual coordinates and sizes, are put
+// together from their bits; the rest is narrowed the general way.
+Real48 ToStoredReal(long double value);
+
 // Largest buffer the two formatters below ever fill.
 constexpr size_t MaxNumberText = 64;
 
@@ -29,3 +37,8 @@ size_t FormatDecimal(uint64_t value, char* out);
 // 0.999996 -> "1.0"). Every finite value a 6-byte real can hold is written exactly in its
 // integer part. Returns the count of characters written.
 size_t FormatTavlinReal(long double value, char* out);
+
+// The same text for a stored value, worked out from its bits in integer arithmetic: the
+// product of the fraction and 100000 is exact in the extended type as well, so both ways
+// round alike, this one without a library call.
+size_t FormatTavlinReal(const Real48& value, char* out);

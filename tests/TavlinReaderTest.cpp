@@ -299,3 +299,18 @@ TEST_F(ReaderTest, GarbageNeverBreaksTheDocument) {
     ASSERT_INVARIANTS(*t) << "round " << round;
   }
 }
+
+TEST(ReaderNumbers, StoredValuesMatchTheGeneralNarrowing) {
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 100000; ++i) {
+    const int64_t whole = static_cast<int64_t>(random() >> (random() % 64)) * (i % 2 ? 1 : -1);
+    const long double values[] = {static_cast<long double>(whole),
+                                  static_cast<long double>(whole % 100000000) / 1000.0L};
+    for (long double v : values)
+      if (std::fabs(v) < 1e30L)
+        ASSERT_EQ(ToStoredReal(v).GetBytes(), Real48(v).GetBytes()) << static_cast<double>(v);
+  }
+  EXPECT_EQ(ToStoredReal(1e39L).GetBytes(), Real48().GetBytes());
+  EXPECT_EQ(ToStoredReal(-1e39L).GetBytes(), Real48().GetBytes());
+  EXPECT_EQ(static_cast<long double>(ToStoredReal(1e38L)), static_cast<long double>(Real48(1e38L)));
+}

@@ -128,6 +128,8 @@ TEST(WriterNumbers, RealsAreWrittenWithFiveDecimalsOrOne) {
       {-1.5, "-1.50000"},
       {0.000004L, "0.0"},
       {123456.78901L, "123456.78901"},
+      {1.0L / 64, "0.01562"},
+      {3.0L / 64, "0.04688"},
       {Real48(1e30L), "999999999999534741748122124288.0"}, // exactly the value stored
   };
   for (const auto& c : cases)
@@ -517,4 +519,31 @@ TEST_F(WriterTest, SeventyThousandPointChain) {
   EXPECT_EQ(TRoundTrip(*t, *back).Difference(), "");
   for (const TSpoj* s = back->GetSpoje(); s; s = s->Next)
     ASSERT_EQ(static_cast<long double>(s->Bod2->X) - static_cast<long double>(s->Bod1->X), 1.0L);
+}
+
+// The bit-level formatting of stored values agrees with the general rule for every kind of
+// value: integers, fractions, ties, tiny and huge magnitudes.
+TEST(WriterNumbers, StoredValuesFormatLikeTheGeneralRule) {
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 200000; ++i) {
+    Real48::Bytes b;
+    for (auto& x : b)
+      x = static_cast<uint8_t>(random());
+    b[0] = static_cast<uint8_t>(100 + random() % 100); // magnitudes from 2^-29 to 2^70
+    if (i % 4 == 0)
+      b[0] = static_cast<uint8_t>(random());
+    const Real48 r = Real48::FromBytes(b);
+    char fast[MaxNumberText], general[MaxNumberText];
+    ASSERT_EQ(std::string(fast, FormatTavlinReal(r, fast)),
+              std::string(general, FormatTavlinReal(static_cast<long double>(r), general)))
+        << static_cast<double>(r);
+  }
+  // x/64 makes the scaled fraction end in exactly one half.
+  const long double ties[] = {1.0L / 64, 3.0L / 64, -5.0L / 64, 7.0L + 1.0L / 64, 0.5L};
+  for (long double v : ties) {
+    const Real48 r(v);
+    char fast[MaxNumberText], general[MaxNumberText];
+    EXPECT_EQ(std::string(fast, FormatTavlinReal(r, fast)),
+              std::string(general, FormatTavlinReal(static_cast<long double>(r), general)));
+  }
 }
