@@ -195,20 +195,33 @@ void DrawUpdate(QPainter& p) {
   DrawArrowHead(p, QPointF(12.5, 7.2), QPointF(1, 0), AddGreen);
 }
 
+// Two pads joined by a bent track, on the board's green, inside the given rectangle.
+void DrawBoard(QPainter& p, const QRectF& r) {
+  p.setPen(Pen(Ink));
+  p.setBrush(BoardGreen);
+  p.drawRect(r);
+  const QPointF a = r.topLeft() + QPointF(r.width() * 0.2, r.height() * 0.35);
+  const QPointF bend = r.topLeft() + QPointF(r.width() * 0.5, r.height() * 0.35);
+  const QPointF b = r.topLeft() + QPointF(r.width() * 0.75, r.height() * 0.75);
+  p.setPen(Pen(Copper, 1.5));
+  p.drawLine(a, bend);
+  p.drawLine(bend, b);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Copper);
+  p.drawEllipse(a, 1.6, 1.6);
+  p.drawEllipse(b, 1.6, 1.6);
+}
+
 void DrawPohled(QPainter& p) {
   p.setPen(Pen(Ink));
   p.setBrush(QColor(30, 60, 160));
   p.drawRect(QRectF(0.5, 1.5, 13, 3));
-  p.setBrush(BoardGreen);
-  p.drawRect(QRectF(0.5, 4.5, 13, 10));
-  p.setPen(Pen(Copper, 1.5));
-  p.drawLine(QPointF(3, 8), QPointF(7, 8));
-  p.drawLine(QPointF(7, 8), QPointF(10, 12));
-  p.setPen(Qt::NoPen);
-  p.setBrush(Copper);
-  p.drawEllipse(QPointF(3, 8), 1.6, 1.6);
-  p.drawEllipse(QPointF(10, 12), 1.6, 1.6);
+  DrawBoard(p, QRectF(0.5, 4.5, 13, 10));
   DrawPlus(p, QPointF(12.5, 3.5));
+}
+
+void DrawProgram(QPainter& p) {
+  DrawBoard(p, QRectF(0.5, 0.5, 15, 15));
 }
 
 } // namespace
@@ -245,6 +258,9 @@ QIcon Update() {
 }
 QIcon Pohled() {
   return MakeIcon(DrawPohled);
+}
+QIcon Program() {
+  return MakeIcon(DrawProgram);
 }
 
 } // namespace SpeedButtonGlyphs

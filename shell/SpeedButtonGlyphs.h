@@ -2,9 +2,9 @@
 
 #include <QIcon>
 
-// The pictures of the main window's tool buttons, drawn in code so that the program needs no
-// image files. Each is a 16 x 16 picture (with a sharper copy for high-density screens); Qt
-// greys it out by itself on a disabled button.
+// The pictures of the main window's tool buttons and of the program's windows, drawn in code so
+// that the program needs no image files. Each is a 16 x 16 picture (with a sharper copy for
+// high-density screens); Qt greys it out by itself on a disabled button.
 namespace SpeedButtonGlyphs {
 
 QIcon New();      // a blank sheet
@@ -18,5 +18,7 @@ QIcon Dissolve(); // a group frame falling apart
 QIcon Sloucit();  // two groups joining
 QIcon Update();   // a refreshed list
 QIcon Pohled();   // a board in a new window
+
+QIcon Program(); // the program's window icon: a board with a track between two pads
 
 } // namespace SpeedButtonGlyphs

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
@@ -220,7 +221,9 @@ void TTavlinMainForm::DisplayHint(const QString& hint) {
 // the view windows included, and an empty text over a control whose hint has no long part.
 bool TTavlinMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter) {
-    if (auto* widget = qobject_cast<QWidget*>(watched))
+    // An open menu shows the hints of its items itself, whatever the mouse is over.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && !qobject_cast<QMenu*>(widget->window()))
       DisplayHint(LongHintOf(widget));
   } else if (event->type() == QEvent::StatusTip) {
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -1,3 +1,4 @@
+#include "SpeedButtonGlyphs.h"
 #include "TQtMessageHandler.h"
 #include "TTavlinApplication.h"
 #include "TTavlinMainForm.h"
@@ -8,6 +9,7 @@
 // in a document window of its own.
 int main(int argc, char* argv[]) {
   TTavlinApplication app(argc, argv);
+  QApplication::setWindowIcon(SpeedButtonGlyphs::Program());
   TQtMessageHandler messages;
   TMessageHandlerScope messageScope(messages);
 

@@ -201,6 +201,12 @@ TEST_F(MainFormTest, StatusBarShowsTheLongHintOfWhatIsUnderTheMouse) {
   QApplication::sendEvent(FForm->NewBtn, &enter);
   EXPECT_EQ(FForm->StatusBar->currentMessage(), QString());
 
+  // An open menu opened under the mouse keeps the hint of its selected item.
+  QStatusTipEvent itemTip(FForm->FileNewItem->statusTip());
+  QApplication::sendEvent(FForm->menuBar(), &itemTip);
+  QApplication::sendEvent(FForm->File1, &enter);
+  EXPECT_EQ(FForm->StatusBar->currentMessage(), U("Vytvoří nový tavlin"));
+
   // A hint from another top-level window, as a view window's buttons send it.
   QWidget other;
   other.show();
