@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What every board file must give, whatever its bytes. The bytes read into a document whose
+// invariants hold, and once read the board is stable through save and load: every read of a
+// save gives a sound document with the same counts, name and base unit, and the saved text
+// settles at once (as far as the reversed order of each read allows, see CheckRead). Shared
+// by the fuzzer and by the test that replays the inputs the fuzzer once failed.
+class TReaderOracle {
+public:
+  // Works in the given folder, which must exist and stays the caller's; the oracle replaces
+  // its files there (input.tvl, save1.tvl ... save4.tvl) on every check.
+  explicit TReaderOracle(std::string folder);
+
+  // Empty when every property holds, otherwise a description of the first one broken.
+  std::string Check(std::string_view input) const;
+
+  // Removes the oracle's files from its folder.
+  void RemoveFiles() const;
+
+private:
+  static constexpr int SaveCount = 4;
+
+  std::string CheckRead(const std::string& source) const;
+  std::string SaveName(int index) const;
+  std::string FFolder;
+};
