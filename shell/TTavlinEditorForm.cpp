@@ -176,7 +176,8 @@ void TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   try {
     FTavlin->SaveToFile(name);
   } catch (const InOutError& error) {
-    MessageDlg(error.what(), TMsgDlgType::mtError, Buttons(mbOK));
+    MessageDlg("Soubor \"" + name + "\" se nepodarilo ulozit: " + error.what(),
+               TMsgDlgType::mtError, Buttons(mbOK));
   }
   SetCaption(name);
 }

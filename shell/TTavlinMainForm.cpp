@@ -296,13 +296,15 @@ void TTavlinMainForm::UpdateWindowList() {
 // Documents
 
 TTavlinEditorForm* TTavlinMainForm::OpenDocumentWindow(const QString& fileName) {
+  const std::string name = QFile::encodeName(fileName).toStdString();
   TTavlinEditorForm* editor = nullptr;
   try {
-    editor = new TTavlinEditorForm(QFile::encodeName(fileName).toStdString());
+    editor = new TTavlinEditorForm(name);
   } catch (const std::exception& error) {
-    // The document reports what it could not read; an error that ends reading early
-    // leaves no document to show, and the user hears why.
-    MessageDlg(error.what(), TMsgDlgType::mtError, Buttons(mbOK));
+    // A file that cannot be opened the document reports itself and opens empty; an error
+    // that ends reading part way leaves no document to show, and the user hears why.
+    MessageDlg("Soubor \"" + name + "\" se nepodarilo nacist: " + error.what(),
+               TMsgDlgType::mtError, Buttons(mbOK));
     return nullptr;
   }
   FMdiArea->addSubWindow(editor);

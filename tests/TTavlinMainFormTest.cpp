@@ -260,6 +260,20 @@ TEST_F(MainFormTest, FilesFromTheCommandLineAndUnreadableOnesOpen) {
   EXPECT_EQ(FForm->ActiveEditor(), folder);
 }
 
+TEST_F(MainFormTest, AReadErrorPartWayIsReportedAndOpensNoWindow) {
+  const char* const unreadable = "/proc/self/mem"; // opens, but reading fails
+  if (!std::filesystem::exists(unreadable))
+    GTEST_SKIP() << "needs " << unreadable;
+  EXPECT_EQ(FForm->OpenDocumentWindow(QString::fromLatin1(unreadable)), nullptr);
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(
+      FMessages.Messages()[0].Text.rfind("Soubor \"/proc/self/mem\" se nepodarilo nacist: ", 0),
+      0u);
+  EXPECT_TRUE(FForm->EditorWindows().isEmpty());
+  EXPECT_EQ(DocumentCommandStates(), AllOff);
+}
+
 TEST_F(MainFormTest, GroupCommandsGoToTheActiveDocumentWindow) {
   TTavlinEditorForm* first = FForm->OpenDocumentWindow(QStringLiteral("prvni"));
   TTavlinEditorForm* second = FForm->OpenDocumentWindow(QStringLiteral("druhy"));

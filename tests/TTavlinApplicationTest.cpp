@@ -1,0 +1,77 @@
+#include "TTavlinApplication.h"
+
+#include "PlatformErrors.h"
+#include "TestSupport.h"
+
+#include <QEvent>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FApp = std::make_unique<TTavlinApplication>(FArgc, FArgv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+private:
+  int FArgc = 1;
+  char FArg0[8] = "test";
+  char* FArgv[2] = {FArg0, nullptr};
+  std::unique_ptr<TTavlinApplication> FApp;
+};
+const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// An object whose handling of a user event throws.
+class TThrowingObject : public QObject {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User)
+      throw InOutError("read error: Input/output error");
+    return QObject::event(e);
+  }
+};
+
+// Answers every message by running a step, as a box with its own message loop could.
+class TReenteringHandler : public TRecordingMessageHandler {
+public:
+  std::function<void()> OnMessage;
+  TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type,
+                        TMsgDlgButtons buttons) override {
+    const TMsgDlgBtn answer = TRecordingMessageHandler::MessageDlg(text, type, buttons);
+    if (OnMessage)
+      OnMessage();
+    return answer;
+  }
+};
+
+TEST(TavlinApplicationTest, AnErrorOutOfAnEventHandlerIsShownOnceAndTheProgramGoesOn) {
+  TReenteringHandler messages;
+  TMessageHandlerScope scope(messages);
+  TThrowingObject object;
+  QEvent event(QEvent::User);
+  int handledMeanwhile = 0;
+  messages.OnMessage = [&] {
+    // The same error while its box is up is not shown again.
+    QEvent again(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&object, &again));
+    ++handledMeanwhile;
+  };
+
+  EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(messages.Messages()[0].Text, "read error: Input/output error");
+  EXPECT_EQ(handledMeanwhile, 1);
+
+  messages.OnMessage = nullptr;
+  EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+  EXPECT_EQ(messages.Messages().size(), 2u);
+}
+
+} // namespace
