@@ -5,8 +5,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <signal.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +29,36 @@ std::string ResolveLink(const std::string& path) {
     return path;
   char resolved[PATH_MAX];
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The part of a temporary file's name after its prefix: "<process id>-<counter>".
+bool ParseTemporarySuffix(std::string_view suffix, pid_t& pid) {
+  const size_t dash = suffix.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == suffix.size() || dash > 9)
+    return false;
+  for (size_t i = 0; i < suffix.size(); ++i)
+    if (i != dash && (suffix[i] < '0' || suffix[i] > '9'))
+      return false;
+  pid = static_cast<pid_t>(std::stol(std::string(suffix.substr(0, dash))));
+  return pid > 0;
+}
+
+// A save that was killed (a crash, a kill, a power cut) cannot remove its temporary file. The
+// name tells whose it was: the next save of the same file removes every one whose process is
+// gone, and leaves alone one of a save still under way in a running program.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir)
+    return;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    pid_t pid = 0;
+    if (!name.starts_with(prefix) || !ParseTemporarySuffix(name.substr(prefix.size()), pid) ||
+        pid == ::getpid())
+      continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+      ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+  }
 }
 
 void SyncFolder(const std::string& folder) {
@@ -51,7 +85,9 @@ bool TSafeFileWriter::Open() {
   static std::atomic<unsigned> counter{0};
   const size_t slash = FTarget.find_last_of('/');
   const std::string base = slash == std::string::npos ? FTarget : FTarget.substr(slash + 1);
-  const std::string prefix = FolderOf(FTarget) + "/." + base + ".tmp-" + std::to_string(::getpid());
+  const std::string ours = "." + base + ".tmp-";
+  RemoveStaleTemporaries(FolderOf(FTarget), ours);
+  const std::string prefix = FolderOf(FTarget) + "/" + ours + std::to_string(::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = prefix + "-" + std::to_string(counter++);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

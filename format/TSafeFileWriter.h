@@ -10,8 +10,9 @@
 // Writes a file so that the old one survives any failure: the text goes through a large
 // buffer into a temporary file in the target's folder, which is flushed to the disk and only
 // then renamed over the target. Until Commit succeeds the target is untouched, and a
-// temporary file that is not committed is removed. The first write error is remembered and
-// makes Commit fail; later writes are dropped.
+// temporary file that is not committed is removed; one left by a save that was killed is
+// removed by the next save of the same file. The first write error is remembered and makes
+// Commit fail; later writes are dropped.
 class TSafeFileWriter {
 public:
   explicit TSafeFileWriter(const std::string& target);

@@ -1,0 +1,193 @@
+// A save that fails or is cut off must never lose a board: afterwards the file holds, byte for
+// byte, either the board as it was or the board as saved, and no temporary file of ours stays
+// behind. The saves run in forked children, which can be limited and killed.
+
+#include "TBoardGenerator.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using testing_support::NewEmptyTavlin;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+constexpr int SavedExit = 10;
+constexpr int WarnedExit = 11;
+
+std::unique_ptr<TTavlin> Board(int64_t points, uint64_t seed) {
+  auto t = NewEmptyTavlin();
+  TBoardGenerator({points, points, 40, 200, seed}).Fill(*t);
+  return t;
+}
+
+// Saves over an existing file, answering Yes to the question; returns the last message.
+std::string Save(TTavlin& t, const std::string& file) {
+  TRecordingMessageHandler messages;
+  messages.Answer(mbYes);
+  TMessageHandlerScope scope(messages);
+  t.SaveToFile(file);
+  return messages.Messages().empty() ? std::string() : messages.Messages().back().Text;
+}
+
+// Forks a child that saves the board to the file and exits with SavedExit or WarnedExit after
+// the save's own message; `prepare` runs in the child first.
+template <typename Prepare>
+pid_t SaveInChild(TTavlin& t, const std::string& file, Prepare prepare) {
+  const pid_t child = fork();
+  if (child != 0)
+    return child;
+  prepare();
+  const std::string last = Save(t, file);
+  if (last == "Soubor \"" + file + "\" byl ulozen.")
+    _exit(SavedExit);
+  _exit(last == "Neni mozne vytvorit soubor \"" + file + "\"" ? WarnedExit : 1);
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+class SaveFailureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    board = Board(25000, 2);
+    // The new text, as the board saves it; the old one is a smaller board of other content.
+    ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
+    newBytes = ReadFile(target);
+    ASSERT_EQ(Save(*Board(18000, 1), target), "Soubor \"" + target + "\" byl ulozen.");
+    oldBytes = ReadFile(target);
+    ASSERT_GT(newBytes.size(), size_t(3) << 19); // more than the writer's 1 MiB buffer
+    ASSERT_NE(oldBytes, newBytes);
+  }
+
+  // The target holds one whole version and nothing else of ours is in the folder but
+  // temporary files named after the target.
+  void ExpectOldOrNew(const char* when) {
+    SCOPED_TRACE(when);
+    const std::string bytes = ReadFile(target);
+    EXPECT_TRUE(bytes == oldBytes || bytes == newBytes)
+        << "a partial file of " << bytes.size() << " bytes";
+    for (const std::string& name : FilesIn(dir.Path()))
+      EXPECT_TRUE(name == "board.tvl" || name.starts_with(".board.tvl.tmp-")) << name;
+  }
+
+  TempDir dir;
+  const std::string target = dir.File("board.tvl");
+  std::unique_ptr<TTavlin> board;
+  std::string oldBytes;
+  std::string newBytes;
+};
+} // namespace
+
+// The file may not grow beyond a limit, from nothing to just short of the whole text, at the
+// edges of the writer's blocks and at random offsets: the save reports that it could not write
+// the file, which keeps the old text and gets no leftover. With room for the whole text the
+// save succeeds.
+TEST_F(SaveFailureTest, AWriteFailingAtAnyOffsetKeepsTheOldFile) {
+  const rlim_t size = newBytes.size();
+  std::vector<rlim_t> limits = {0, 1, 2, 4095, 4096, 65536, size - 1, size, size + 1};
+  for (int near : {-1, 0, 1}) // the edge of the writer's first 1 MiB block
+    limits.push_back(rlim_t((1 << 20) + near));
+  std::mt19937 random(7);
+  for (int i = 0; i < 8; ++i)
+    limits.push_back(std::uniform_int_distribution<rlim_t>(0, size - 1)(random));
+
+  for (const rlim_t limit : limits) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    const pid_t child = SaveInChild(*board, target, [limit] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit r{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &r);
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), limit >= size ? SavedExit : WarnedExit);
+    EXPECT_EQ(ReadFile(target), limit >= size ? newBytes : oldBytes);
+    EXPECT_EQ(FilesIn(dir.Path()), std::set<std::string>{"board.tvl"});
+    WriteFile(target, oldBytes);
+  }
+}
+
+// A save killed at a random moment leaves one whole version; the temporary file a killed save
+// could not remove is removed by the next save of that file, and only then.
+TEST_F(SaveFailureTest, ASaveKilledAtAnyMomentKeepsOneWholeVersion) {
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Save(*board, dir.File("timing.tvl")),
+            "Soubor \"" + dir.File("timing.tvl") + "\" byl ulozen.");
+  const auto saveTime = std::chrono::steady_clock::now() - start;
+  std::filesystem::remove(dir.File("timing.tvl"));
+
+  std::mt19937 random(11);
+  int killedWithOld = 0;
+  int killedWithNew = 0;
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE("kill " + std::to_string(i));
+    WriteFile(target, oldBytes);
+    const pid_t child = SaveInChild(*board, target, [] {});
+    ASSERT_GT(child, 0);
+    const auto delay = std::uniform_int_distribution<int64_t>(0, 12)(random) * saveTime / 10;
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ExpectOldOrNew("after the kill");
+    (ReadFile(target) == oldBytes ? killedWithOld : killedWithNew)++;
+  }
+  RecordProperty("killed_with_old", killedWithOld);
+  RecordProperty("killed_with_new", killedWithNew);
+
+  ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
+  EXPECT_EQ(ReadFile(target), newBytes);
+  EXPECT_EQ(FilesIn(dir.Path()), std::set<std::string>{"board.tvl"});
+}
+
+// Only our own temporary files of the same file, of a process that is gone, are removed.
+TEST(StaleTemporaryFiles, OnlyThoseOfFinishedProcessesAreRemoved) {
+  TempDir dir;
+  const pid_t gone = fork();
+  if (gone == 0)
+    _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(getppid());
+  const std::vector<std::string> kept = {
+      ".board.tvl.tmp-" + alive + "-0", // a save under way in a running program
+      ".board.tvl.tmp-" + std::to_string(getpid()) + "-999", // this process's own
+      ".other.tvl.tmp-" + dead + "-0",                       // another file's
+      "board.tvl.tmp-" + dead + "-0",                        // not our name
+      ".board.tvl.tmp-" + dead + "-0.bak",                   // not our name either
+      ".board.tvl.tmp-" + dead,                              // no counter
+      ".board.tvl.tmp-x" + dead + "-0"};
+  for (const std::string& name : kept)
+    WriteFile(dir.File(name), "keep");
+  WriteFile(dir.File(".board.tvl.tmp-" + dead + "-0"), "stale");
+  WriteFile(dir.File(".board.tvl.tmp-" + dead + "-17"), "stale");
+
+  auto t = NewEmptyTavlin();
+  ASSERT_EQ(Save(*t, dir.File("board.tvl")),
+            "Soubor \"" + dir.File("board.tvl") + "\" byl ulozen.");
+
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert("board.tvl");
+  EXPECT_EQ(FilesIn(dir.Path()), expected);
+}
