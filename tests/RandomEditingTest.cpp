@@ -1,0 +1,451 @@
+// Random editing: many seeded sequences of edits of every kind, made on the document directly
+// and through the hit tests of two views (each with its own guard, as two view windows of one
+// document have), with saves and re-reads in between. After every step the document's
+// invariants must hold and neither view may refer to a record that is gone. Under the
+// sanitizers this is where a freed record still in use shows up.
+//
+// TAVLIN_RANDOM_EDIT_SEQUENCES sets how many sequences run (a few dozen by default, enough for
+// every test run), TAVLIN_RANDOM_EDIT_SEED the first seed; a failure names its seed, and
+// running that one seed alone repeats it.
+
+#include "TCanvasWriter.h"
+#include "TPohledGuard.h"
+#include "TRecordingCanvas.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+using testing_support::TempDir;
+
+namespace {
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+// The n-th record of a list, n counted from the head; nil for an empty list.
+template <typename T> T* Nth(T* head, size_t n) {
+  for (T* r = head; r; r = r->Next, --n)
+    if (n == 0)
+      return r;
+  return nullptr;
+}
+
+// Every group of the tree, depth first.
+std::vector<TSkupina*> Groups(const TTavlin& t) {
+  std::vector<TSkupina*> groups;
+  std::vector<TSkupina*> pending{t.GetSkupiny()};
+  while (!pending.empty()) {
+    TSkupina* g = pending.back();
+    pending.pop_back();
+    for (; g; g = g->Next) {
+      groups.push_back(g);
+      pending.push_back(g->FirstChild);
+    }
+  }
+  return groups;
+}
+
+// One view: its record and the guard that keeps the record's references alive.
+struct TView {
+  TPohled Pohled = DefaultPohled();
+  std::unique_ptr<TPohledGuard> Guard;
+};
+
+class TRandomEditor {
+public:
+  TRandomEditor(uint64_t seed, const std::string& folder)
+      : FRandom(seed), FFile(folder + "/board.tvl"), FDocument(testing_support::NewEmptyTavlin()),
+        FWriter(std::make_unique<TCanvasWriter>(FDocument.get())) {
+    for (TView& v : FViews) {
+      FWriter->SetViewport(v.Pohled, 0, 0, 800, 600);
+      v.Pohled.BaseUnit = FDocument->GetBaseUnit();
+      v.Guard = std::make_unique<TPohledGuard>(FDocument.get(), v.Pohled);
+    }
+  }
+
+  // Runs one random operation and returns its name.
+  std::string Step();
+
+  const TTavlin& Document() const { return *FDocument; }
+  // Empty when both views refer only to records of the document, else what is wrong.
+  std::string CheckViews() const;
+  // Set by the save-and-read step when the file read back differs from the document.
+  std::string ReadBackFault;
+
+private:
+  using TOperation = std::pair<const char*, void (TRandomEditor::*)()>;
+  static const std::vector<TOperation> Operations;
+
+  int64_t Below(int64_t n) { return std::uniform_int_distribution<int64_t>(0, n - 1)(FRandom); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  long double Coordinate() { return std::uniform_int_distribution<int>(-200000, 200000)(FRandom); }
+  TBod* AnyBod() { return Nth(FDocument->GetBody(), Below(FDocument->GetBodCount() + 1)); }
+  TSpoj* AnySpoj() { return Nth(FDocument->GetSpoje(), Below(FDocument->GetSpojCount() + 1)); }
+  TObrys* AnyObrys() { return Nth(FDocument->GetObrysy(), Below(FDocument->GetObrysCount() + 1)); }
+  TSkupina* AnySkupina();
+  TView& AnyView() { return FViews[Below(2)]; }
+  int32_t PixelNear(int64_t screen) { return int32_t(std::clamp<int64_t>(screen, -4000, 4000)); }
+
+  void AddBod();
+  void AddSpoj();
+  void AddObrys();
+  void AddSkupina();
+  void DeleteBod();
+  void DeleteSpoj();
+  void DeleteObrys();
+  void Mark();
+  void SetSizesOfMarked();
+  void CreateSkupinaAfter();
+  void DeleteSkupina();
+  void DissolveSkupina();
+  void SplitSpoj();
+  void MoveMouse();
+  void PressAndDrag();
+  void SpaceKey();
+  void InsertKey();
+  void ChangeView();
+  void Paint();
+  void SaveAndRead();
+
+  void MoveMouseIn(TView& view);
+
+  std::mt19937_64 FRandom;
+  std::string FFile;
+  TRecordingMessageHandler FMessages;
+  TMessageHandlerScope FScope{FMessages};
+  std::unique_ptr<TTavlin> FDocument;
+  std::unique_ptr<TCanvasWriter> FWriter;
+  std::array<TView, 2> FViews;
+};
+
+// Weighted: the view operations come often, as they do in use; saves rarely, as they are slow.
+const std::vector<TRandomEditor::TOperation> TRandomEditor::Operations = {
+    {"AddBod", &TRandomEditor::AddBod},
+    {"AddBod", &TRandomEditor::AddBod},
+    {"AddBod", &TRandomEditor::AddBod},
+    {"AddSpoj", &TRandomEditor::AddSpoj},
+    {"AddSpoj", &TRandomEditor::AddSpoj},
+    {"AddSpoj", &TRandomEditor::AddSpoj},
+    {"AddObrys", &TRandomEditor::AddObrys},
+    {"AddSkupina", &TRandomEditor::AddSkupina},
+    {"AddSkupina", &TRandomEditor::AddSkupina},
+    {"DeleteBod", &TRandomEditor::DeleteBod},
+    {"DeleteSpoj", &TRandomEditor::DeleteSpoj},
+    {"DeleteObrys", &TRandomEditor::DeleteObrys},
+    {"Mark", &TRandomEditor::Mark},
+    {"Mark", &TRandomEditor::Mark},
+    {"SetSizesOfMarked", &TRandomEditor::SetSizesOfMarked},
+    {"CreateSkupinaAfter", &TRandomEditor::CreateSkupinaAfter},
+    {"DeleteSkupina", &TRandomEditor::DeleteSkupina},
+    {"DissolveSkupina", &TRandomEditor::DissolveSkupina},
+    {"SplitSpoj", &TRandomEditor::SplitSpoj},
+    {"MoveMouse", &TRandomEditor::MoveMouse},
+    {"MoveMouse", &TRandomEditor::MoveMouse},
+    {"PressAndDrag", &TRandomEditor::PressAndDrag},
+    {"PressAndDrag", &TRandomEditor::PressAndDrag},
+    {"SpaceKey", &TRandomEditor::SpaceKey},
+    {"SpaceKey", &TRandomEditor::SpaceKey},
+    {"InsertKey", &TRandomEditor::InsertKey},
+    {"InsertKey", &TRandomEditor::InsertKey},
+    {"ChangeView", &TRandomEditor::ChangeView},
+    {"Paint", &TRandomEditor::Paint},
+};
+
+std::string TRandomEditor::Step() {
+  FMessages.Clear();
+  if (Chance(2)) {
+    SaveAndRead();
+    return "SaveAndRead";
+  }
+  const TOperation& op = Operations[Below(Operations.size())];
+  (this->*op.second)();
+  return op.first;
+}
+
+TSkupina* TRandomEditor::AnySkupina() {
+  const std::vector<TSkupina*> groups = Groups(*FDocument);
+  const int64_t pick = Below(groups.size() + 1);
+  return pick < int64_t(groups.size()) ? groups[pick] : nullptr;
+}
+
+void TRandomEditor::AddBod() {
+  FDocument->AddBod(AnySkupina(), Coordinate(), Coordinate(), uint16_t(Below(20)));
+}
+
+void TRandomEditor::AddSpoj() {
+  FDocument->AddSpoj(AnyBod(), AnyBod());
+}
+
+void TRandomEditor::AddObrys() {
+  TObrys* obrys = Chance(70) ? FDocument->AddObrys(AnySkupina()) : AnyObrys();
+  const long double x = Coordinate(), y = Coordinate();
+  for (int64_t i = Below(6); i > 0; --i)
+    FDocument->AddObrysBod(obrys, x + Below(40000), y + Below(40000));
+}
+
+void TRandomEditor::AddSkupina() {
+  FDocument->AddSkupina(AnySkupina());
+}
+
+void TRandomEditor::DeleteBod() {
+  TBod* bod = AnyBod();
+  FDocument->DeleteBod(bod);
+}
+
+void TRandomEditor::DeleteSpoj() {
+  TSpoj* spoj = AnySpoj();
+  FDocument->DeleteSpoj(spoj);
+}
+
+void TRandomEditor::DeleteObrys() {
+  TObrys* obrys = AnyObrys();
+  FDocument->DeleteObrys(obrys);
+}
+
+void TRandomEditor::Mark() {
+  switch (Below(8)) {
+  case 0:
+    return FDocument->MarkBod(AnyBod());
+  case 1:
+    return FDocument->MarkOnlyBod(AnyBod());
+  case 2:
+    return FDocument->MarkSpoj(AnySpoj());
+  case 3:
+    return FDocument->MarkOnlySpoj(AnySpoj());
+  case 4:
+    return FDocument->MarkObrys(AnyObrys());
+  case 5:
+    return FDocument->MarkOnlyObrys(AnyObrys());
+  case 6:
+    if (TSkupina* g = AnySkupina())
+      g->Flags ^= MarkFlag; // the document window's mark key
+    return;
+  default:
+    return FDocument->MarkNet(AnySpoj());
+  }
+}
+
+void TRandomEditor::SetSizesOfMarked() {
+  if (Chance(50))
+    FDocument->SetThicknessOfMarked(Below(5000));
+  else
+    FDocument->SetHoleOfMarked(Below(5000));
+}
+
+void TRandomEditor::CreateSkupinaAfter() {
+  FDocument->CreateSkupinaAfter(AnySkupina(), "Nova skupina");
+  if (Chance(10))
+    FDocument->MergeSkupiny();
+}
+
+void TRandomEditor::DeleteSkupina() {
+  TSkupina* g = AnySkupina();
+  FDocument->DeleteSkupina(g);
+}
+
+void TRandomEditor::DissolveSkupina() {
+  TSkupina* g = AnySkupina();
+  FDocument->DissolveSkupina(g);
+}
+
+void TRandomEditor::SplitSpoj() {
+  TSpoj* spoj = AnySpoj();
+  FDocument->SplitSpoj(spoj, AnySkupina(), Coordinate(), Coordinate());
+}
+
+// The mouse goes near a record more often than not, so that the hit tests find something.
+void TRandomEditor::MoveMouseIn(TView& view) {
+  TPohled& p = view.Pohled;
+  int32_t x = int32_t(Below(800)), y = int32_t(Below(600));
+  const TBod* bod = AnyBod();
+  const TObrys* obrys = AnyObrys();
+  const TObrysBod* vertex = obrys ? obrys->FirstBod : nullptr;
+  const int64_t jitter = Below(25) - 12;
+  if (Chance(60) && bod) {
+    x = PixelNear(FWriter->BoardToScreenX(p, bod->X) + jitter);
+    y = PixelNear(FWriter->BoardToScreenY(p, bod->Y) - jitter);
+  } else if (Chance(50) && vertex) {
+    x = PixelNear(FWriter->BoardToScreenX(p, vertex->X) + jitter);
+    y = PixelNear(FWriter->BoardToScreenY(p, vertex->Y) + jitter);
+  }
+  FWriter->FindActive(p, x, y);
+  FWriter->SetMousePos(p, x, y);
+}
+
+void TRandomEditor::MoveMouse() {
+  TView& view = AnyView();
+  view.Pohled.EditMode = uint8_t(Below(3));
+  MoveMouseIn(view);
+}
+
+// A left button press as the work box handles it in each mode, then a few moves with the
+// button held.
+void TRandomEditor::PressAndDrag() {
+  TView& view = AnyView();
+  TPohled& p = view.Pohled;
+  p.EditMode = uint8_t(Below(3));
+  MoveMouseIn(view);
+  p.DragX = p.DragY = nullptr;
+  const int32_t x0 = int32_t(Below(800)), y0 = int32_t(Below(600));
+  if (p.EditMode == 0) {
+    FWriter->SetAnchor(p, x0, y0);
+  } else if (p.EditMode == 1) {
+    if (p.ActiveBod && (p.ActiveBod->Flags & MarkFlag)) {
+      p.DragX = &p.ActiveBod->X;
+      p.DragY = &p.ActiveBod->Y;
+    }
+    FDocument->MarkOnlyBod(p.ActiveBod);
+    if (p.ActiveSpoj && (p.ActiveSpoj->Flags & MarkFlag))
+      FDocument->MarkNet(p.ActiveSpoj);
+    else
+      FDocument->MarkOnlySpoj(p.ActiveSpoj);
+  } else {
+    TObrysBod* v = p.ActiveObrysBod;
+    if (v && v->Obrys && (v->Obrys->Flags & MarkFlag)) {
+      p.DragX = &v->X;
+      p.DragY = &v->Y;
+    }
+    FDocument->MarkOnlyObrys(p.ActiveObrys);
+  }
+  for (int64_t i = Below(4); i > 0; --i) {
+    const int32_t x = int32_t(Below(800)), y = int32_t(Below(600));
+    FWriter->FindActive(p, x, y);
+    FWriter->SetMousePos(p, x, y);
+    if (p.EditMode == 0)
+      FWriter->PanTo(p, x, y);
+    else
+      FWriter->DragTo(p, x, y);
+  }
+}
+
+void TRandomEditor::SpaceKey() {
+  TView& view = AnyView();
+  view.Pohled.EditMode = 1;
+  if (Chance(70))
+    MoveMouseIn(view);
+  FWriter->AddBodAtMouse(view.Pohled);
+}
+
+void TRandomEditor::InsertKey() {
+  TView& view = AnyView();
+  view.Pohled.EditMode = 1;
+  if (Chance(70))
+    MoveMouseIn(view);
+  FWriter->SplitSpojAtMouse(view.Pohled);
+}
+
+void TRandomEditor::ChangeView() {
+  TPohled& p = AnyView().Pohled;
+  switch (Below(4)) {
+  case 0:
+    p.Zoom = uint16_t(11 + Below(990));
+    return;
+  case 1:
+    return FWriter->CenterAt(p, int32_t(Below(800)), int32_t(Below(600)));
+  case 2:
+    p.Catch = !p.Catch;
+    return;
+  default:
+    p.PointMode = TPointMode(Below(3));
+    p.GridVisible = Chance(20) && p.Zoom >= 100;
+    return;
+  }
+}
+
+// Both views paint, fully and then the hover feedback, as after an edit every view repaints.
+void TRandomEditor::Paint() {
+  for (TView& v : FViews) {
+    TRecordingCanvas canvas;
+    FWriter->DrawView(&canvas, v.Pohled);
+    FWriter->DrawChanges(&canvas, v.Pohled);
+  }
+}
+
+// The board is saved and read back; the copy read must be as sound and as large as the
+// document, and sometimes the editing goes on in the copy, as after opening the saved file.
+void TRandomEditor::SaveAndRead() {
+  FMessages.Answer(mbYes);
+  FDocument->SaveToFile(FFile);
+  auto copy = std::make_unique<TTavlin>(FFile);
+  const std::string broken = CheckInvariants(*copy);
+  const auto& d = *FDocument;
+  if (!broken.empty())
+    ReadBackFault = "the file read back: " + broken;
+  else if (copy->GetBodCount() != d.GetBodCount() || copy->GetSpojCount() != d.GetSpojCount() ||
+           copy->GetObrysBodCount() != d.GetObrysBodCount() ||
+           copy->GetSkupinaCount() != d.GetSkupinaCount())
+    ReadBackFault = "the file read back holds other counts than the document saved";
+  if (!Chance(50))
+    return;
+  FWriter = std::make_unique<TCanvasWriter>(copy.get());
+  for (TView& v : FViews)
+    v.Guard->SetTavlin(copy.get());
+  FDocument = std::move(copy);
+}
+
+std::string TRandomEditor::CheckViews() const {
+  std::unordered_set<const void*> live;
+  std::unordered_set<const Real48*> coordinates;
+  for (const TBod* b = FDocument->GetBody(); b; b = b->Next) {
+    live.insert(b);
+    coordinates.insert({&b->X, &b->Y});
+  }
+  for (const TSpoj* s = FDocument->GetSpoje(); s; s = s->Next)
+    live.insert(s);
+  for (const TObrys* o = FDocument->GetObrysy(); o; o = o->Next) {
+    live.insert(o);
+    for (const TObrysBod* v = o->FirstBod; v; v = v->Next) {
+      live.insert(v);
+      coordinates.insert({&v->X, &v->Y});
+    }
+  }
+  for (const TSkupina* g : Groups(*FDocument))
+    live.insert(g);
+  for (size_t i = 0; i < FViews.size(); ++i) {
+    const TPohled& p = FViews[i].Pohled;
+    const std::string view = "view " + std::to_string(i) + " ";
+    for (const void* r :
+         {(const void*)p.ActiveBod, (const void*)p.ActiveSpoj, (const void*)p.ActiveObrys,
+          (const void*)p.ActiveObrysBod, (const void*)p.ActiveSkupina})
+      if (r && !live.count(r))
+        return view + "refers to a record that is gone";
+    if ((p.DragX && !coordinates.count(p.DragX)) || (p.DragY && !coordinates.count(p.DragY)))
+      return view + "drags a coordinate of a record that is gone";
+  }
+  return {};
+}
+
+void RunSequence(uint64_t seed, int steps) {
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with TAVLIN_RANDOM_EDIT_SEED=" +
+               std::to_string(seed) + " TAVLIN_RANDOM_EDIT_SEQUENCES=1)");
+  TempDir dir;
+  TRandomEditor editor(seed, dir.Path().string());
+  for (int step = 0; step < steps; ++step) {
+    const std::string op = editor.Step();
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + op);
+    ASSERT_INVARIANTS(editor.Document());
+    ASSERT_EQ(editor.CheckViews(), "");
+    ASSERT_EQ(editor.ReadBackFault, "");
+  }
+}
+} // namespace
+
+TEST(RandomEditing, EverySequenceKeepsTheDocumentAndTheViewsSound) {
+  const uint64_t first = EnvNumber("TAVLIN_RANDOM_EDIT_SEED", 1);
+  const uint64_t sequences = EnvNumber("TAVLIN_RANDOM_EDIT_SEQUENCES", 100);
+  for (uint64_t seed = first; seed < first + sequences; ++seed) {
+    RunSequence(seed, 300);
+    if (HasFatalFailure())
+      return;
+  }
+}
