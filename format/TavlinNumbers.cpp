@@ -129,24 +129,7 @@ long double ParseTavlinReal(std::string_view run) {
 }
 
 Real48 ToStoredReal(long double value) {
-  constexpr long double wholeLimit = 1099511627776.0L; // 2^40: exact in the 40-bit mantissa
-  if (std::fabs(value) < wholeLimit) {
-    const int64_t whole = static_cast<int64_t>(value);
-    if (static_cast<long double>(whole) == value) {
-      Real48::Bytes b{};
-      if (whole == 0)
-        return Real48::FromBytes(b);
-      const uint64_t magnitude = static_cast<uint64_t>(whole < 0 ? -whole : whole);
-      const int bits = 64 - __builtin_clzll(magnitude);
-      const uint64_t fraction = (magnitude << (40 - bits)) & ((uint64_t(1) << 39) - 1);
-      b[0] = static_cast<uint8_t>(bits + 128);
-      for (int i = 0; i < 5; ++i)
-        b[size_t(1 + i)] = static_cast<uint8_t>(fraction >> (8 * i));
-      if (whole < 0)
-        b[5] |= 0x80;
-      return Real48::FromBytes(b);
-    }
-  }
+  // Below this bound nothing rounds up to 2^127, where 6-byte reals end; NaN fails the test too.
   constexpr long double limit = 170141183460469231731687303715884105728.0L - // 2^127
                                 77371252455336267181195264.0L;               // - 2^86
   if (!(std::fabs(value) < limit))

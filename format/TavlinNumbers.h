@@ -21,8 +21,7 @@ long double ParseTavlinReal(std::string_view run);
 
 // The value as a record stores it. A value that a 6-byte real cannot hold (beyond about
 // 1.7e38) is stored as 0, as a missing number would be, so one absurd number does not stop the
-// rest of the file from reading. Whole numbers, the usual coordinates and sizes, are put
-// together from their bits; the rest is narrowed the general way.
+// rest of the file from reading.
 Real48 ToStoredReal(long double value);
 
 // Largest buffer the two formatters below ever fill.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 // The 6-byte real in which every coordinate and size of a board is stored.
 //
@@ -15,7 +16,11 @@
 class Real48 {
 public:
   constexpr Real48() = default;
-  Real48(long double value) : FBytes(Narrow(value)) {}
+  Real48(long double value) {
+    // Through a register: a returned array would be stored byte by byte and read back whole.
+    const uint64_t bits = NarrowToBits(value);
+    std::memcpy(FBytes.data(), &bits, sizeof FBytes);
+  }
 
   operator long double() const { return Widen(FBytes); }
 
@@ -28,6 +33,8 @@ public:
   const Bytes& GetBytes() const { return FBytes; }
 
   static Bytes Narrow(long double value);
+  // The same six bytes in the low 48 bits, byte 0 lowest.
+  static uint64_t NarrowToBits(long double value);
   // The value rounded to the 40 significant bits a Real48 keeps (ties away from zero), with
   // no range check: for intermediate results that are rounded as if stored but need not be.
   static long double RoundToPrecision(long double value);
