@@ -44,9 +44,12 @@ void TBoardGenerator::Fill(TTavlin& t) const {
     return groups.empty() ? nullptr : groups[rnd.Below(groups.size())];
   };
 
-  // Parts of 2 to 40 pads in a two-row footprint, placed on a coarse grid of sites.
+  // Parts of 2 to 40 pads (21 on average) in a two-row footprint, placed on a coarse grid of
+  // sites 30 by 8 pitches; about as many sites across as the board is tall, so that the board
+  // comes out roughly square and a whole view of it stays readable.
   const int64_t n = std::max<int64_t>(FOptions.Points, 0);
-  const int64_t sitesPerRow = std::max<int64_t>(1, int64_t(std::sqrt(double(n) / 12.0)) + 1);
+  const int64_t sitesPerRow =
+      std::max<int64_t>(1, int64_t(std::sqrt(double(n) / 21.0 * 8.0 / 30.0)) + 1);
   std::vector<TBod*> pads;
   pads.reserve(n);
   struct TPart {

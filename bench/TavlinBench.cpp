@@ -1,0 +1,204 @@
+// tavlin-bench: how the document, the file format and the views keep up with big boards.
+//
+// Every benchmark runs on generated boards of 10k, 100k and 1M points with as many
+// connections (see TBenchBoard). Run with --benchmark_repetitions=5 and read the medians; see
+// the Performance section of the README.
+
+#include "TBenchBoard.h"
+#include "TBenchMessageHandler.h"
+#include "TCanvasWriter.h"
+#include "TPohledGuard.h"
+#include "TQtCanvas.h"
+#include "TTavlin.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+void BM_Load(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  for (auto _ : state) {
+    std::unique_ptr<TTavlin> tavlin = board.Load();
+    state.PauseTiming();
+    tavlin.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(board.FileSize()));
+}
+BENCHMARK(BM_Load)->Apply(Sizes)->UseRealTime();
+
+void BM_Save(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TTavlin& tavlin = board.Shared();
+  const std::string out = board.FileName() + ".saved.tvl";
+  for (auto _ : state)
+    tavlin.SaveToFile(out);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(board.FileSize()));
+}
+BENCHMARK(BM_Save)->Apply(Sizes)->UseRealTime();
+
+// A full repaint as the work box does it: the white area with its red frame, then the pass.
+void Paint(benchmark::State& state, TPohled pohled, uint8_t editMode) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TCanvasWriter writer(&board.Shared());
+  pohled.EditMode = editMode;
+  pohled.PointMode = PointOne;
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    canvas.SetPenColor({255, 0, 0});
+    canvas.SetBrushColor({255, 255, 255});
+    canvas.Rectangle(1, 1, 1919, 1079);
+    writer.DrawView(&canvas, pohled);
+  }
+}
+
+void BM_PaintWhole(benchmark::State& state) {
+  Paint(state, TBenchBoard::Of(state.range(0)).WholeView(), 1);
+}
+BENCHMARK(BM_PaintWhole)->Apply(Sizes);
+
+void BM_PaintCorner(benchmark::State& state) {
+  Paint(state, TBenchBoard::Of(state.range(0)).CornerView(), 1);
+}
+BENCHMARK(BM_PaintCorner)->Apply(Sizes);
+
+// Mouse positions spread over a view at 100 % in the middle of the board.
+std::vector<std::pair<int, int>> MousePositions(const TPohled& p) {
+  std::mt19937 random(7);
+  std::vector<std::pair<int, int>> positions;
+  for (int i = 0; i < 1024; ++i)
+    positions.emplace_back(p.ViewLeft + int(random() % uint32_t(p.ViewRight - p.ViewLeft)),
+                           p.ViewTop + int(random() % uint32_t(p.ViewBottom - p.ViewTop)));
+  return positions;
+}
+
+void FindActive(benchmark::State& state, uint8_t editMode) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TCanvasWriter writer(&board.Shared());
+  TPohled pohled = board.MiddleView();
+  pohled.EditMode = editMode;
+  const auto positions = MousePositions(pohled);
+  size_t next = 0;
+  int64_t found = 0;
+  for (auto _ : state) {
+    const auto [x, y] = positions[next++ % positions.size()];
+    writer.FindActive(pohled, x, y);
+    found += pohled.ActiveBod || pohled.ActiveSpoj || pohled.ActiveObrysBod || pohled.ActiveObrys;
+  }
+  state.counters["hits"] = double(found) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
+void BM_FindActiveSpoje(benchmark::State& state) {
+  FindActive(state, 1);
+}
+BENCHMARK(BM_FindActiveSpoje)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_FindActiveObrysy(benchmark::State& state) {
+  FindActive(state, 2);
+}
+BENCHMARK(BM_FindActiveObrysy)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_MarkNet(benchmark::State& state) {
+  TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Shared();
+  int64_t netSize = 0;
+  TSpoj* start = TBenchBoard::InLargestNet(tavlin, &netSize);
+  for (auto _ : state)
+    tavlin.MarkNet(start);
+  tavlin.MarkNet(nullptr);
+  state.counters["net"] = double(netSize);
+}
+BENCHMARK(BM_MarkNet)->Apply(Sizes);
+
+// A new root group holding every second point of the list (so half the points, spread over
+// the whole board).
+TSkupina* HalfTheBoard(TTavlin& tavlin) {
+  TSkupina* half = tavlin.AddSkupina(nullptr);
+  bool take = true;
+  for (TBod* b = tavlin.GetBody(); b; b = b->Next, take = !take)
+    if (take)
+      b->Skupina = half;
+  return half;
+}
+
+// As in the program: a view watches the document, and its index is in use.
+void BM_DeleteSkupina(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TTavlin> tavlin = board.Load();
+    TCanvasWriter writer(tavlin.get());
+    TPohled pohled = board.MiddleView();
+    TPohledGuard guard(tavlin.get(), pohled);
+    pohled.EditMode = 1;
+    writer.FindActive(pohled, 100, 100);
+    pohled.EditMode = 2;
+    writer.FindActive(pohled, 100, 100);
+    TSkupina* half = HalfTheBoard(*tavlin);
+    state.ResumeTiming();
+    tavlin->DeleteSkupina(half);
+    state.PauseTiming();
+    tavlin.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteSkupina)->Apply(Sizes)->UseRealTime();
+
+void BM_DissolveSkupina(benchmark::State& state) {
+  TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Scratch();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TSkupina* half = HalfTheBoard(tavlin);
+    state.ResumeTiming();
+    tavlin.DissolveSkupina(half);
+  }
+}
+BENCHMARK(BM_DissolveSkupina)->Apply(Sizes)->UseRealTime();
+
+// Splits connections picked at random over the board at their middles; the two halves join
+// the connections to pick from, and the board grows by a point and a connection each time.
+void BM_SplitSpoj(benchmark::State& state) {
+  TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Scratch();
+  TCanvasWriter writer(&tavlin);
+  TPohled pohled = TBenchBoard::Of(state.range(0)).MiddleView();
+  pohled.EditMode = 1;
+  writer.FindActive(pohled, 100, 100); // the index is in use, as with a view open
+  std::vector<TSpoj*> victims;
+  for (TSpoj* s = tavlin.GetSpoje(); s; s = s->Next)
+    victims.push_back(s);
+  std::mt19937_64 random(3);
+  for (auto _ : state) {
+    const size_t i = random() % victims.size();
+    TSpoj* s = victims[i];
+    const long double x = ((long double)s->Bod1->X + s->Bod2->X) / 2;
+    const long double y = ((long double)s->Bod1->Y + s->Bod2->Y) / 2;
+    tavlin.SplitSpoj(s, nullptr, x, y);
+    victims[i] = tavlin.GetSpoje();
+    victims.push_back(tavlin.GetSpoje()->Next);
+  }
+}
+BENCHMARK(BM_SplitSpoj)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  TBenchMessageHandler quiet;
+  TMessageHandlerScope scope(quiet);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
