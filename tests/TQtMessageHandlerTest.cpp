@@ -1,30 +1,18 @@
 #include "TQtMessageHandler.h"
 
-#include <QPushButton>
+#include "QtTestEnvironment.h"
+
 #include <QApplication>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
+TAVLIN_QT_TEST_APPLICATION(QApplication);
+
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FApp = std::make_unique<QApplication>(FArgc, FArgv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  int FArgc = 1;
-  char FArg0[8] = "test";
-  char* FArgv[2] = {FArg0, nullptr};
-  std::unique_ptr<QApplication> FApp;
-};
-const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 struct BoxCase {
   TMsgDlgType Type;

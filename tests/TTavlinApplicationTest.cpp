@@ -1,5 +1,7 @@
 #include "TTavlinApplication.h"
 
+#include "QtTestEnvironment.h"
+
 #include "PlatformErrors.h"
 #include "TestSupport.h"
 
@@ -9,23 +11,9 @@
 #include <functional>
 #include <memory>
 
+TAVLIN_QT_TEST_APPLICATION(TTavlinApplication);
+
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FApp = std::make_unique<TTavlinApplication>(FArgc, FArgv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  int FArgc = 1;
-  char FArg0[8] = "test";
-  char* FArgv[2] = {FArg0, nullptr};
-  std::unique_ptr<TTavlinApplication> FApp;
-};
-const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // An object whose handling of a user event throws.
 class TThrowingObject : public QObject {

@@ -1,5 +1,7 @@
 #include "TTavlinEditorForm.h"
 
+#include "QtTestEnvironment.h"
+
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
 #include "TavlinText.h"
@@ -19,24 +21,9 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
+TAVLIN_QT_TEST_APPLICATION(QApplication);
+
 namespace {
-
-// One application object for the whole program, on the offscreen platform.
-class QtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FApp = std::make_unique<QApplication>(FArgc, FArgv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  int FArgc = 1;
-  char FArg0[8] = "test";
-  char* FArgv[2] = {FArg0, nullptr};
-  std::unique_ptr<QApplication> FApp;
-};
-const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 const QString Mark = QString::fromUtf8("\u00BB ");
 

@@ -1,5 +1,7 @@
 #include "TTavlinMainForm.h"
 
+#include "QtTestEnvironment.h"
+
 #include "TTavlinEditorForm.h"
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
@@ -25,23 +27,9 @@
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
+TAVLIN_QT_TEST_APPLICATION(QApplication);
+
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FApp = std::make_unique<QApplication>(FArgc, FArgv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  int FArgc = 1;
-  char FArg0[8] = "test";
-  char* FArgv[2] = {FArg0, nullptr};
-  std::unique_ptr<QApplication> FApp;
-};
-const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QString U(const char* text) {
   return QString::fromUtf8(text);

@@ -1,4 +1,5 @@
 #include "TTavlinPohledAsistent.h"
+#include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
 #include "TTavlinPohledForm.h"
 #include "TWorkBox.h"
@@ -19,6 +20,8 @@ inline void PrintTo(const QColor& c, std::ostream* os) {
   *os << c.name().toStdString();
 }
 QT_END_NAMESPACE
+
+TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
 
@@ -165,11 +168,3 @@ TEST_F(PohledAsistentTest, ViewsLiveOnAfterTheirDocumentWindowFreesTheDocument) 
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,4 +1,5 @@
 #include "TTavlinPohledForm.h"
+#include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
 #include "TTavlinPohledAsistent.h"
 #include "TWorkBox.h"
@@ -30,6 +31,8 @@ inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
 }
 QT_END_NAMESPACE
+
+TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
 
@@ -434,11 +437,3 @@ TEST_F(PohledFormTest, ClosingOneOfTwoViewsLeavesTheOther) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,4 +1,5 @@
 #include "TWorkBox.h"
+#include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
 #include "TavlinColors.h"
 #include "TestSupport.h"
@@ -16,8 +17,12 @@ using testing_support::NewEmptyTavlin;
 
 // Colours in failure messages as #rrggbb.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
+inline void PrintTo(const QColor& c, std::ostream* os) {
+  *os << c.name().toStdString();
+}
 QT_END_NAMESPACE
+
+TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
 
@@ -515,11 +520,3 @@ TEST_F(WorkBoxTest, RecordsDeletedElsewhereAreDroppedFromTheView) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

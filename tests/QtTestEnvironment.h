@@ -1,0 +1,35 @@
+#pragma once
+
+// The one application object a widget test program needs, made before the first test and
+// destroyed after the last. Tests run offscreen unless QT_QPA_PLATFORM says otherwise.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+
+namespace testing_support {
+
+template <typename TApp> class QtTestEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FApp = std::make_unique<TApp>(FArgc, FArgv);
+  }
+  void TearDown() override { FApp.reset(); }
+
+private:
+  int FArgc = 1;
+  char FArg0[8] = "test";
+  char* FArgv[2] = {FArg0, nullptr};
+  std::unique_ptr<TApp> FApp;
+};
+
+} // namespace testing_support
+
+// Registers the environment with GoogleTest; use once per test program, at namespace scope.
+#define TAVLIN_QT_TEST_APPLICATION(App)                                                            \
+  static const auto* const gTavlinQtEnvironment =                                                  \
+      ::testing::AddGlobalTestEnvironment(new ::testing_support::QtTestEnvironment<App>)
