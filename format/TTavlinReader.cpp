@@ -28,8 +28,8 @@ void TTavlin::LoadFromFile(const std::string& fileName) {
 }
 
 // Only a name that names nothing makes a new document; anything that is there but cannot be
-// read as a file (a folder, a file without read permission, a path that cannot be examined)
-// gets the warning instead.
+// read as a file (a folder, a pipe or a device, a file without read permission, a path that
+// cannot be examined) gets the warning instead.
 void TTavlinReader::Load(const std::string& fileName) {
   FNameTarget = &FTavlin.FName;
   struct stat st;
@@ -44,16 +44,19 @@ void TTavlinReader::Load(const std::string& fileName) {
     WarnUnreadable(fileName);
     return;
   }
-  TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.IsOpen()) {
+  // Only a plain file is read. A pipe without a writer would keep the open waiting, and a
+  // device such as /dev/zero would keep the reader reading, for ever; the open does not wait
+  // and the check is made on what was opened, whatever the name named a moment before.
+  TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     WarnUnreadable(fileName);
     return;
   }
+  ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK); // reads may wait
   // Every point line the writer makes is longer than 16 characters, so the numbers of its
   // files stay below a sixteenth of the file's size. Up to there they go to the number table
   // (8 bytes an entry: at most half the size of the file); larger ones to its hash map.
-  if (S_ISREG(st.st_mode))
-    FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
+  FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
   TTavlinTokenizer tokens(file.Get());
   Parse(tokens);
 }
