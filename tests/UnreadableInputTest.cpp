@@ -3,6 +3,7 @@
 // bytes or the letters of its name, opens with what can be read from it. Each case is checked
 // on the document and in the program's main window.
 
+#include "QtTestEnvironment.h"
 #include "TTavlinEditorForm.h"
 #include "TTavlinMainForm.h"
 #include "TestSupport.h"
@@ -24,23 +25,9 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
+TAVLIN_QT_TEST_APPLICATION(QApplication);
+
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    FApp = std::make_unique<QApplication>(FArgc, FArgv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  int FArgc = 1;
-  char FArg0[8] = "test";
-  char* FArgv[2] = {FArg0, nullptr};
-  std::unique_ptr<QApplication> FApp;
-};
-const auto* const gQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 std::string Unreadable(const std::string& file) {
   return "Soubor \"" + file + "\" se nepodarilo nacist.";
@@ -69,7 +56,7 @@ class UnreadableInputTest : public ::testing::Test {
 protected:
   UnreadableInputTest() : FScope(FMessages) {}
 
-  // Reads the file into a document; returns nil if the read threw.
+  // Reads the file into a new document, as opening it does.
   std::unique_ptr<TTavlin> Read(const std::string& file) {
     FMessages.Clear();
     TWatchdog watchdog(30);
