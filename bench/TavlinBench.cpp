@@ -110,6 +110,30 @@ void BM_FindActiveObrysy(benchmark::State& state) {
 }
 BENCHMARK(BM_FindActiveObrysy)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
+// A point dragged across the view, as the work box does it: a hit test, then the move.
+void BM_Drag(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TTavlin& tavlin = board.Scratch();
+  TCanvasWriter writer(&tavlin);
+  TPohled pohled = board.MiddleView();
+  pohled.EditMode = 1;
+  const auto positions = MousePositions(pohled);
+  writer.FindActive(pohled, positions[0].first, positions[0].second);
+  TBod* held = tavlin.GetBody();
+  const Real48 oldX = held->X, oldY = held->Y;
+  pohled.DragX = &held->X;
+  pohled.DragY = &held->Y;
+  pohled.DragBod = held;
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto [x, y] = positions[next++ % positions.size()];
+    writer.FindActive(pohled, x, y);
+    writer.DragTo(pohled, x, y);
+  }
+  tavlin.MoveBod(held, oldX, oldY);
+}
+BENCHMARK(BM_Drag)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
 void BM_MarkNet(benchmark::State& state) {
   TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Shared();
   int64_t netSize = 0;

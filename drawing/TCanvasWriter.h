@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBoardBox.h"
 #include "TCanvas.h"
 #include "TPohled.h"
 
@@ -58,4 +59,8 @@ public:
   void PanTo(TPohled& pohled, int32_t x, int32_t y);
   void AddBodAtMouse(TPohled& pohled);
   void SplitSpojAtMouse(TPohled& pohled);
+
+private:
+  TBoardBox ViewBox(const TPohled& pohled) const;
+  void MoveDragged(TPohled& pohled, Real48* field, Real48 value);
 };

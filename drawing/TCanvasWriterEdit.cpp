@@ -5,14 +5,17 @@
 // (halves to even) and takes an object only when that rounded distance is strictly below the
 // best so far, which starts at the 10-pixel hit radius. So an object exactly at the radius is
 // not found, and of objects at the same rounded distance the first in list order (the most
-// recently added) wins. The walk is plain and exact; each coordinate is widened from its
-// 6-byte real once per record, and the square root is skipped for anything that cannot beat
-// the best distance.
+// recently added) wins. Only the objects that the document's spatial index finds near the
+// mouse are measured; they come in no particular order, but with their rank in the list, so
+// that of equal distances the one first in the list still wins and the result is exactly that
+// of a walk of the whole list. Each coordinate is widened from its 6-byte real once per
+// record, and the square root is skipped for anything that cannot beat the best distance.
 
 #include "TCanvasWriter.h"
 
 #include "Rounding.h"
 #include "TTavlin.h"
+#include "TTavlinIndex.h"
 
 #include <cmath>
 
@@ -23,27 +26,30 @@ struct TBoardPoint {
   long double Y;
 };
 
-// Rounded distances are compared with a best that starts at the hit radius and only falls.
+// Rounded distances are compared with a best that starts at the hit radius and only falls;
+// an object at the best distance wins only over one that comes later in the list.
 class TNearest {
 public:
   explicit TNearest(int64_t radius) : FBest(radius) {
     // A squared distance at or above (best + 1)^2 is certainly at or above best^2 even after
-    // the product is rounded, so its root cannot round below best and needs no square root.
+    // the product is rounded, so its root cannot round to best or below and needs no root.
     FRejectAt = static_cast<long double>(FBest + 1) * static_cast<long double>(FBest + 1);
   }
 
-  // Whether the distance from `to` to `from` rounds strictly below the best; if so it becomes
-  // the new best.
-  bool Improves(TBoardPoint from, TBoardPoint to) {
+  // Whether the distance from `to` to `from` of the object of list rank `rank` beats the best
+  // so far; if so it becomes the new best.
+  bool Improves(TBoardPoint from, TBoardPoint to, int64_t rank) {
     const long double dx = from.X - to.X;
     const long double dy = from.Y - to.Y;
     const long double squared = dx * dx + dy * dy;
     if (squared >= FRejectAt)
       return false;
     const int64_t d = Round(std::sqrt(squared));
-    if (d >= FBest)
+    if (d > FBest || (d == FBest && !(FFound && rank < FRank)))
       return false;
     FBest = d;
+    FRank = rank;
+    FFound = true;
     FRejectAt = static_cast<long double>(FBest + 1) * static_cast<long double>(FBest + 1);
     return true;
   }
@@ -51,7 +57,19 @@ public:
 private:
   int64_t FBest;
   long double FRejectAt;
+  int64_t FRank = 0;
+  bool FFound = false;
 };
+
+// Where an object that the hit test can find may lie: within the hit radius of the mouse, with
+// two units more for the rounding of the nearest point of a segment, and a hair relative to
+// the size of the numbers for the rounding of the arithmetic.
+TBoardBox Reach(TBoardPoint mouse, int64_t radius) {
+  const long double r = static_cast<long double>(radius);
+  const long double pad =
+      r + 2 + (std::fabs(mouse.X) + std::fabs(mouse.Y) + std::fabs(r)) * 0x1p-40L;
+  return TBoardBox::Around(mouse.X - pad, mouse.Y - pad, mouse.X + pad, mouse.Y + pad);
+}
 
 // The point of the segment a-b nearest to m: the foot of the perpendicular, held within the
 // segment, its offsets from a rounded to whole board units. False for a segment of length 0,
@@ -103,50 +121,61 @@ void TCanvasWriter::FindActive(TPohled& pohled, int32_t x, int32_t y) {
 
 void TCanvasWriter::FindActiveBod(TPohled& pohled, long double px, long double py) {
   TBod* const onEntry = pohled.ActiveBod;
-  const TBoardPoint mouse{px, py};
-  TNearest nearest(static_cast<int64_t>(ScreenToBoardLen(pohled, 10)));
-  for (TBod* b = Document ? Document->GetBody() : nullptr; b; b = b->Next)
-    if (nearest.Improves(PositionOf(b), mouse))
-      pohled.ActiveBod = b;
+  if (Document) {
+    const TBoardPoint mouse{px, py};
+    const int64_t radius = static_cast<int64_t>(ScreenToBoardLen(pohled, 10));
+    TNearest nearest(radius);
+    Document->GetIndex().VisitBody(Reach(mouse, radius), [&](TBod* b, int64_t rank) {
+      if (nearest.Improves(PositionOf(b), mouse, rank))
+        pohled.ActiveBod = b;
+    });
+  }
   pohled.BodChanged = pohled.ActiveBod != onEntry;
 }
 
 void TCanvasWriter::FindActiveSpoj(TPohled& pohled, long double px, long double py) {
   TSpoj* const onEntry = pohled.ActiveSpoj;
-  const TBoardPoint mouse{px, py};
-  TNearest nearest(static_cast<int64_t>(ScreenToBoardLen(pohled, 10)));
-  for (TSpoj* s = Document ? Document->GetSpoje() : nullptr; s; s = s->Next) {
-    TBoardPoint c;
-    if (NearestOnSegment(PositionOf(s->Bod1), PositionOf(s->Bod2), mouse, c) &&
-        nearest.Improves(c, mouse))
-      pohled.ActiveSpoj = s;
+  if (Document) {
+    const TBoardPoint mouse{px, py};
+    const int64_t radius = static_cast<int64_t>(ScreenToBoardLen(pohled, 10));
+    TNearest nearest(radius);
+    Document->GetIndex().VisitSpoje(Reach(mouse, radius), [&](TSpoj* s, int64_t rank) {
+      TBoardPoint c;
+      if (NearestOnSegment(PositionOf(s->Bod1), PositionOf(s->Bod2), mouse, c) &&
+          nearest.Improves(c, mouse, rank))
+        pohled.ActiveSpoj = s;
+    });
   }
   pohled.SpojChanged = pohled.ActiveSpoj != onEntry;
 }
 
 // The nearest vertex and the nearest edge are searched independently and may lie on different
-// outlines. Every outline is closed: its last vertex joins back to the first.
+// outlines. Every outline is closed: its last vertex joins back to the first. The vertices of
+// one outline are met in their list order, all with the outline's rank, so of two vertices at
+// the same distance the earlier outline's wins, and within one outline the earlier vertex.
 void TCanvasWriter::FindActiveObrys(TPohled& pohled, long double px, long double py) {
   TObrysBod* const vertexOnEntry = pohled.ActiveObrysBod;
   TObrys* const obrysOnEntry = pohled.ActiveObrys;
-  const TBoardPoint mouse{px, py};
-  const int64_t radius = static_cast<int64_t>(ScreenToBoardLen(pohled, 10));
-  TNearest nearestVertex(radius);
-  TNearest nearestEdge(radius);
-  for (TObrys* o = Document ? Document->GetObrysy() : nullptr; o; o = o->Next) {
-    if (!o->FirstBod)
-      continue;
-    const TBoardPoint first = PositionOf(o->FirstBod);
-    TBoardPoint p = first;
-    for (TObrysBod* v = o->FirstBod; v; v = v->Next) {
-      if (nearestVertex.Improves(p, mouse))
-        pohled.ActiveObrysBod = v;
-      const TBoardPoint q = v->Next ? PositionOf(v->Next) : first;
-      TBoardPoint c;
-      if (NearestOnSegment(p, q, mouse, c) && nearestEdge.Improves(c, mouse))
-        pohled.ActiveObrys = o;
-      p = q;
-    }
+  if (Document) {
+    const TBoardPoint mouse{px, py};
+    const int64_t radius = static_cast<int64_t>(ScreenToBoardLen(pohled, 10));
+    TNearest nearestVertex(radius);
+    TNearest nearestEdge(radius);
+    Document->GetIndex().VisitObrysy(Reach(mouse, radius), [&](TObrys* o, int64_t rank) {
+      if (!o->FirstBod)
+        return;
+      const TBoardPoint first = PositionOf(o->FirstBod);
+      TBoardPoint p = first;
+      for (TObrysBod* v = o->FirstBod; v; v = v->Next) {
+        if (nearestVertex.Improves(p, mouse, rank))
+          pohled.ActiveObrysBod = v;
+        const TBoardPoint q = v->Next ? PositionOf(v->Next) : first;
+        TBoardPoint c;
+        if (NearestOnSegment(p, q, mouse, c) && nearestEdge.Improves(c, mouse, rank))
+          pohled.ActiveObrys = o;
+        p = q;
+      }
+    });
   }
   pohled.ObrysChanged = pohled.ActiveObrys != obrysOnEntry;
   pohled.ObrysBodChanged = pohled.ActiveObrysBod != vertexOnEntry;
@@ -163,9 +192,29 @@ long double TCanvasWriter::SnapToModul(const TPohled& pohled, long double value)
 
 void TCanvasWriter::DragTo(TPohled& pohled, int32_t x, int32_t y) {
   if (pohled.DragX)
-    *pohled.DragX = SnapToModul(pohled, Real48(ScreenToBoardX(pohled, x)));
+    MoveDragged(pohled, pohled.DragX, SnapToModul(pohled, Real48(ScreenToBoardX(pohled, x))));
   if (pohled.DragY)
-    *pohled.DragY = SnapToModul(pohled, Real48(ScreenToBoardY(pohled, y)));
+    MoveDragged(pohled, pohled.DragY, SnapToModul(pohled, Real48(ScreenToBoardY(pohled, y))));
+}
+
+// One coordinate of the dragged record takes the value; the other stays.
+void TCanvasWriter::MoveDragged(TPohled& pohled, Real48* field, Real48 value) {
+  const auto move = [&](auto* record, auto moveRecord) {
+    if (!record || (field != &record->X && field != &record->Y))
+      return false;
+    const Real48 x = field == &record->X ? value : record->X;
+    const Real48 y = field == &record->Y ? value : record->Y;
+    if (Document)
+      (Document->*moveRecord)(record, x, y);
+    else
+      *field = value;
+    return true;
+  };
+  if (move(pohled.DragBod, &TTavlin::MoveBod) || move(pohled.DragObrysBod, &TTavlin::MoveObrysBod))
+    return;
+  *field = value;
+  if (Document)
+    Document->CoordinatesChanged();
 }
 
 void TCanvasWriter::CenterAt(TPohled& pohled, int32_t x, int32_t y) {
@@ -205,6 +254,8 @@ void TCanvasWriter::AddBodAtMouse(TPohled& pohled) {
   Document->AddSpoj(from, added);
   pohled.DragX = &added->X;
   pohled.DragY = &added->Y;
+  pohled.DragBod = added;
+  pohled.DragObrysBod = nullptr;
 }
 
 // The Insert key. SplitSpoj clears ActiveSpoj through the reference when it removes it.

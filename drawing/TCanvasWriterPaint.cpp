@@ -1,14 +1,21 @@
-// Painting a view: the full and partial passes, their layers and the helpers they draw with.
+// Painting a view: the full and partial passes, their layers and helpers they draw with.
 //
 // Everything stays inside the drawing area of the view (ViewLeft..ViewRight, ViewTop..ViewBottom).
 // Pixel positions come from the conversions as 64-bit values clamped to +-2^61, so sums such as
 // x + r below are done in 64 bits; only positions that passed the area tests reach the canvas,
 // and those fit its int coordinates.
+//
+// The layers draw in list order, and what comes later covers what came before. Of a big board
+// only the records that the document's spatial index finds in or near the view's part of the
+// board are drawn, still in list order: a record that lies wholly outside that part draws no
+// pixel (a point's circle and marker need its centre inside the area, and a line that lies
+// beyond an edge is clipped away), so the picture is the same as from a walk of every record.
 
 #include "TCanvasWriter.h"
 
 #include "Rounding.h"
 #include "TTavlin.h"
+#include "TTavlinIndex.h"
 #include "TavlinColors.h"
 
 #include <algorithm>
@@ -177,11 +184,27 @@ void TCanvasWriter::DrawGrid(const TPohled& p) {
       });
 }
 
+// The part of the board whose records can draw on the view's area: anything that maps four
+// pixels or more beyond an edge stays beyond it whatever the rounding. The conversion to the
+// board truncates and rounds the centre, which three units more cover, and a hair relative to
+// the numbers covers the rounding of the arithmetic on them.
+TBoardBox TCanvasWriter::ViewBox(const TPohled& p) const {
+  const long double margin = ScreenToBoardLen(p, 4) + 3;
+  const long double left = ScreenToBoardX(p, p.ViewLeft), right = ScreenToBoardX(p, p.ViewRight);
+  const long double top = ScreenToBoardY(p, p.ViewTop), bottom = ScreenToBoardY(p, p.ViewBottom);
+  const long double hair = (std::fabs(left) + std::fabs(right) + std::fabs(top) +
+                            std::fabs(bottom) + std::fabs(static_cast<long double>(p.CenterX)) +
+                            std::fabs(static_cast<long double>(p.CenterY)) + margin) *
+                           0x1p-50L;
+  return TBoardBox::Around(left - margin - hair, top - margin - hair, right + margin + hair,
+                           bottom + margin + hair);
+}
+
 void TCanvasWriter::DrawObrysy(const TPohled& p) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenStyle(TPenStyle::psDot);
-  for (const TObrys* o = Document->GetObrysy(); o; o = o->Next) {
+  Document->GetIndex().ForObrysyIn(ViewBox(p), [&](const TObrys* o) {
     if (o == p.ActiveObrys)
       Canvas->SetPenColor(TavlinColors::Red); // even when its group is marked
     else if (o->Skupina && IsMarked(o->Skupina->Flags))
@@ -189,7 +212,7 @@ void TCanvasWriter::DrawObrysy(const TPohled& p) {
     else
       Canvas->SetPenColor(TavlinColors::Blue);
     DrawObrys(p, o);
-  }
+  });
   Canvas->SetPenStyle(TPenStyle::psSolid);
 }
 
@@ -224,7 +247,7 @@ void TCanvasWriter::DrawSpoje(const TPohled& p) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenColor(TavlinColors::Black);
-  for (const TSpoj* s = Document->GetSpoje(); s; s = s->Next) {
+  Document->GetIndex().ForSpojeIn(ViewBox(p), [&](const TSpoj* s) {
     if (IsMarked(s->Flags))
       Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
     else
@@ -232,14 +255,14 @@ void TCanvasWriter::DrawSpoje(const TPohled& p) {
     Canvas->SetPenWidth(PenWidthFor(BoardToScreenLen(p, s->Thickness)));
     if (s->Bod1 && s->Bod2)
       DrawLine(p, s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y);
-  }
+  });
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenWidth(1);
-  for (const TBod* b = Document->GetBody(); b; b = b->Next) {
+  Document->GetIndex().ForBodyIn(ViewBox(p), [&](const TBod* b) {
     const int64_t sx = BoardToScreenX(p, b->X);
     const int64_t sy = BoardToScreenY(p, b->Y);
     TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
@@ -250,7 +273,7 @@ void TCanvasWriter::DrawBody(const TPohled& p) {
     DrawBodCircle(p, sx, sy, BoardToScreenLen(p, b->HoleOut));
     if (p.EditMode == 1)
       DrawBodMarker(p, sx, sy, b);
-  }
+  });
 }
 
 // A circle that touches or crosses the edge of the drawing area is not drawn at all.

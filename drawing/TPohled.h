@@ -23,6 +23,11 @@ struct TPohled {
   TSkupina* ActiveSkupina = nullptr;
   Real48* DragX = nullptr; // the X field of the point or vertex being dragged
   Real48* DragY = nullptr;
+  // The record whose fields DragX and DragY are, if known: the drag then moves it through the
+  // document, which keeps its spatial index exact. A drag of fields of unknown owner makes the
+  // document rebuild its index before the next search.
+  TBod* DragBod = nullptr;
+  TObrysBod* DragObrysBod = nullptr;
   bool CenterCross = false;
   Real48 CenterX;
   Real48 CenterY;

@@ -26,6 +26,7 @@ void TPohledGuard::BodRemoving(TBod* bod) {
   if (FPohled.ActiveBod == bod)
     FPohled.ActiveBod = nullptr;
   DropDragInto(&bod->X, &bod->Y);
+  DropDragOwner(bod);
 }
 
 void TPohledGuard::SpojRemoving(TSpoj* spoj) {
@@ -42,6 +43,7 @@ void TPohledGuard::ObrysBodRemoving(TObrysBod* vertex) {
   if (FPohled.ActiveObrysBod == vertex)
     FPohled.ActiveObrysBod = nullptr;
   DropDragInto(&vertex->X, &vertex->Y);
+  DropDragOwner(vertex);
 }
 
 // The active group is the group of the active point, else of the active outline. By the time
@@ -75,6 +77,15 @@ void TPohledGuard::DropDragInto(const Real48* x, const Real48* y) {
   }
 }
 
+// The owner of the dragged fields goes with the record, even when the fields no longer point
+// into it.
+void TPohledGuard::DropDragOwner(const void* record) {
+  if (FPohled.DragBod == record)
+    FPohled.DragBod = nullptr;
+  if (FPohled.DragObrysBod == record)
+    FPohled.DragObrysBod = nullptr;
+}
+
 void TPohledGuard::ClearReferences() {
   FPohled.ActiveBod = nullptr;
   FPohled.ActiveSpoj = nullptr;
@@ -83,4 +94,6 @@ void TPohledGuard::ClearReferences() {
   FPohled.ActiveSkupina = nullptr;
   FPohled.DragX = nullptr;
   FPohled.DragY = nullptr;
+  FPohled.DragBod = nullptr;
+  FPohled.DragObrysBod = nullptr;
 }

@@ -39,6 +39,7 @@ private:
   void TavlinDestroying(TTavlin* tavlin) override;
 
   void DropDragInto(const Real48* x, const Real48* y);
+  void DropDragOwner(const void* record);
   void ClearReferences();
 
   TTavlin* FTavlin = nullptr;

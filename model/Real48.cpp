@@ -142,21 +142,6 @@ Real48::Bytes Real48::Narrow(long double value) {
   return b;
 }
 
-// Every 6-byte real is a double as well (40 significant bits, exponents -128 to 126), and a
-// double widens to the extended type exactly and cheaply.
-long double Real48::Widen(const Bytes& b) {
-  if (b[0] == 0)
-    return 0.0L;
-  uint64_t packed = 0;
-  std::memcpy(&packed, b.data(), b.size());
-  const uint64_t fraction = (packed >> 8) & FractionMask;
-  const uint64_t exponent = uint64_t(int(b[0]) - 129 + 1023);
-  const uint64_t bits = ((packed >> 47) << 63) | (exponent << 52) | (fraction << 13);
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
 long double Real48::RoundToPrecision(long double value) {
   if constexpr (!ExtendedIsX87)
     return RoundToPrecisionGeneral(value);

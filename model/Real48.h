@@ -38,7 +38,24 @@ public:
   // The value rounded to the 40 significant bits a Real48 keeps (ties away from zero), with
   // no range check: for intermediate results that are rounded as if stored but need not be.
   static long double RoundToPrecision(long double value);
-  static long double Widen(const Bytes& bytes);
+  static long double Widen(const Bytes& bytes) {
+    // Every 6-byte real is a double as well (40 significant bits, exponents -128 to 126), and a
+    // double widens to the extended type exactly. The bytes are read in two loads and the
+    // double is put together in a register, which keeps this short enough to be inlined.
+    if (bytes[0] == 0)
+      return 0.0L;
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, bytes.data(), 4);
+    std::memcpy(&high, bytes.data() + 4, 2);
+    const uint64_t packed = low | (uint64_t{high} << 32); // little-endian, as Real48.cpp checks
+    const uint64_t fraction = (packed >> 8) & ((uint64_t{1} << 39) - 1);
+    const uint64_t exponent = uint64_t(int(bytes[0]) - 129 + 1023);
+    const uint64_t bits = ((packed >> 47) << 63) | (exponent << 52) | (fraction << 13);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  }
 
 private:
   Bytes FBytes{};

@@ -1,5 +1,7 @@
 #include "TTavlin.h"
 
+#include "TTavlinIndex.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,7 +24,7 @@ template <typename T> void LinkAtHead(T* r, T*& head) {
 }
 } // namespace
 
-TTavlin::TTavlin(const std::string& fileName) {
+TTavlin::TTavlin(const std::string& fileName) : FIndex(std::make_unique<TTavlinIndex>(*this)) {
   try {
     LoadFromFile(fileName);
   } catch (...) {
@@ -48,6 +50,7 @@ void TTavlin::RemoveListener(TTavlinListener* listener) {
 // Teardown frees connections, points, outlines (each with its vertices) and then the group
 // tree, depth first; every count ends at 0 and every head at nil.
 void TTavlin::FreeAll() {
+  FIndex->Forget();
   while (FSpoje) {
     TSpoj* s = FSpoje;
     FSpoje = s->Next;
@@ -107,6 +110,7 @@ TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
   b->Number = number;
   LinkAtHead(b, FBody);
   ++FBodCount;
+  FIndex->BodAdded(b);
   return b;
 }
 
@@ -122,6 +126,7 @@ TSpoj* TTavlin::AddSpoj(TBod* bod1, TBod* bod2) {
   ++bod2->SpojCount;
   LinkAtHead(s, FSpoje);
   ++FSpojCount;
+  FIndex->SpojAdded(s);
   return s;
 }
 
@@ -130,12 +135,14 @@ TObrys* TTavlin::AddObrys(TSkupina* skupina) {
   o->Skupina = skupina;
   LinkAtHead(o, FObrysy);
   ++FObrysCount;
+  FIndex->ObrysAdded(o);
   return o;
 }
 
 TObrysBod* TTavlin::AddObrysBod(TObrys* obrys, Real48 x, Real48 y) {
   if (!obrys)
     return nullptr;
+  FIndex->ObrysChanging(obrys);
   TObrysBod* v = new TObrysBod;
   v->X = x;
   v->Y = y;
@@ -158,6 +165,7 @@ void TTavlin::DeleteSpoj(TSpoj*& spoj) {
     return;
   TSpoj* s = spoj;
   Notify([s](TTavlinListener& l) { l.SpojRemoving(s); });
+  FIndex->SpojRemoving(s);
   --s->Bod1->SpojCount;
   --s->Bod2->SpojCount;
   UnlinkSpojEnd(s->Bod1, s->End[0]);
@@ -180,6 +188,7 @@ void TTavlin::DeleteBod(TBod*& bod) {
     DeleteSpoj(s);
   }
   Notify([b](TTavlinListener& l) { l.BodRemoving(b); });
+  FIndex->BodRemoving(b);
   Unlink(b, FBody);
   delete b;
   --FBodCount;
@@ -191,6 +200,7 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
   if (!obrys)
     return;
   TObrys* o = obrys;
+  FIndex->ObrysRemoving(o);
   while (o->FirstBod) {
     TObrysBod* v = o->FirstBod;
     Notify([v](TTavlinListener& l) { l.ObrysBodRemoving(v); });
@@ -204,6 +214,29 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
   --FObrysCount;
   FModified = true;
   obrys = nullptr;
+}
+
+void TTavlin::MoveBod(TBod* bod, Real48 x, Real48 y) {
+  if (!bod)
+    return;
+  FIndex->BodMoving(bod);
+  bod->X = x;
+  bod->Y = y;
+}
+
+void TTavlin::MoveObrysBod(TObrysBod* vertex, Real48 x, Real48 y) {
+  if (!vertex)
+    return;
+  if (vertex->Obrys)
+    FIndex->ObrysChanging(vertex->Obrys);
+  else
+    FIndex->Forget(); // a vertex of no outline: no box to take it out of
+  vertex->X = x;
+  vertex->Y = y;
+}
+
+void TTavlin::CoordinatesChanged() {
+  FIndex->Forget();
 }
 
 TBod* TTavlin::FindBodByNumber(uint16_t number) const {

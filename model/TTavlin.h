@@ -6,8 +6,11 @@
 #include "TavlinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TTavlinIndex;
 
 // A board document: owns every point, connection, outline, outline vertex and group, keeps
 // them in doubly linked lists with new records at the head, and keeps the counts in step.
@@ -34,6 +37,13 @@ public:
 
   // The point with that number added earliest, or nil.
   TBod* FindBodByNumber(uint16_t number) const;
+
+  // Moving. Coordinates of points and outline vertices change only through these (or, for
+  // changes made elsewhere, are announced by CoordinatesChanged), so that the spatial index
+  // stays exact. Neither changes FModified.
+  void MoveBod(TBod* bod, Real48 x, Real48 y);
+  void MoveObrysBod(TObrysBod* vertex, Real48 x, Real48 y);
+  void CoordinatesChanged();
 
   // Marks (bit 0x40 of Flags). None of these changes FModified.
   void MarkBod(TBod* bod);
@@ -73,6 +83,8 @@ public:
   int32_t GetBaseUnit() const { return FBaseUnit; }
   uint8_t GetVerze() const { return FVerze; }
   bool IsModified() const { return FModified; }
+  // Where the records lie, for hit tests and painting; kept by the document.
+  TTavlinIndex& GetIndex() const { return *FIndex; }
 
   // Whoever keeps references to records registers here to hear of them before they go.
   void AddListener(TTavlinListener* listener);
@@ -111,4 +123,5 @@ private:
   int32_t FBaseUnit = 1000;
 
   std::vector<TTavlinListener*> FListeners;
+  std::unique_ptr<TTavlinIndex> FIndex;
 };

@@ -5,6 +5,13 @@
 #include <limits>
 
 int64_t Round(long double x) {
+  // Below 2^62 in magnitude, x + 1.5 * 2^63 lies where the extended type keeps no fraction, so
+  // the addition itself rounds x to an integer, halves to even (the shift is even), and taking
+  // the shift away again is exact. This is the hot path of all drawing and hit testing, and
+  // many times faster than nearbyint, which saves and restores the floating-point state.
+  constexpr long double shift = 13835058055282163712.0L; // 1.5 * 2^63
+  if (std::fabs(x) < 4611686018427387904.0L)             // 2^62
+    return static_cast<int64_t>((x + shift) - shift);
   if (std::isnan(x))
     return 0;
   // 2^63 is exactly representable; anything at or beyond it saturates.

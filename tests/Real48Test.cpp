@@ -154,7 +154,7 @@ public:
       significand = (significand & ~uint64_t{0xFFFFFF}) | (0x800000 + (FRandom() % 3) - 1);
       break;
     case 2:
-      significand |= (uint64_t{1} << (24 + FRandom() % 41)) - 1; // a run of ones: carries
+      significand |= (uint64_t{1} << (24 + FRandom() % 40)) - 1; // a run of ones: carries
       break;
     default:
       break;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
   const struct {
@@ -27,4 +29,27 @@ TEST(Div, TruncatesTowardZeroAndNeverTraps) {
   EXPECT_EQ(Div(7, -2), -3);
   EXPECT_EQ(Div(5, 0), 0);
   EXPECT_EQ(Div(std::numeric_limits<int32_t>::min(), -1), std::numeric_limits<int32_t>::min());
+}
+
+// The quick way taken for ordinary magnitudes gives what nearbyint gives, halves included,
+// up to and across the magnitude where it hands over to the general way.
+TEST(Round, AgreesWithNearbyIntEverywhere) {
+  std::mt19937_64 random(5);
+  size_t mismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const int exponent = int(random() % 70) - 4;
+    long double x =
+        std::ldexp(static_cast<long double>(random() | (uint64_t{1} << 63)), exponent - 63);
+    if (i % 4 == 0)
+      x = std::floor(x) + 0.5L; // a half, where the rounding must go to the even neighbour
+    if (random() % 2)
+      x = -x;
+    const long double limit = 9223372036854775808.0L;
+    const int64_t expected = x >= limit   ? std::numeric_limits<int64_t>::max()
+                             : x < -limit ? std::numeric_limits<int64_t>::min()
+                                          : static_cast<int64_t>(std::nearbyint(x));
+    if (Round(x) != expected && ++mismatches <= 5)
+      ADD_FAILURE() << std::hexfloat << x;
+  }
+  EXPECT_EQ(mismatches, 0u);
 }

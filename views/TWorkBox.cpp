@@ -260,6 +260,8 @@ void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
   if (!FPohled.ButtonDown && FCanvasWriter) {
     FPohled.DragX = nullptr;
     FPohled.DragY = nullptr;
+    FPohled.DragBod = nullptr;
+    FPohled.DragObrysBod = nullptr;
     if (button == Qt::RightButton) {
       FCanvasWriter->CenterAt(FPohled, x, y);
       DrawCrossNow(x, y);
@@ -287,6 +289,7 @@ void TWorkBox::LeftDownSpoje(Qt::KeyboardModifiers shift) {
   if (bod && (bod->Flags & MarkFlag)) {
     FPohled.DragX = &bod->X;
     FPohled.DragY = &bod->Y;
+    FPohled.DragBod = bod;
   }
   if (shift & (Qt::ShiftModifier | Qt::ControlModifier)) {
     document->MarkBod(bod);
@@ -309,6 +312,7 @@ void TWorkBox::LeftDownObrysy() {
   if (vertex && vertex->Obrys && (vertex->Obrys->Flags & MarkFlag)) {
     FPohled.DragX = &vertex->X;
     FPohled.DragY = &vertex->Y;
+    FPohled.DragObrysBod = vertex;
   }
   document->MarkOnlyObrys(FPohled.ActiveObrys);
   RepaintAllViews();

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "TBoardBox.h"
+#include "TSpatialGrid.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The spatial index of one record list (points, connections or outlines), kept exact through
+// every change of the list and of the records' boxes, and built only when first searched.
+//
+// Records are ranked by their position in the list. The list only ever grows at its head, so
+// a record added after the grid was built ranks before all others, and removals keep the order
+// of the rest: the rank alone tells which of two records comes first in the list.
+//
+// The grid itself never moves a record. A record that is added, or whose box is about to
+// change, is taken out of the grid (if it is there) into a short list of loose records whose
+// boxes are looked at on every search; a removed record is only emptied out. When the loose
+// records or the emptied entries grow too many, the layer forgets everything and is built
+// anew at the next search, so upkeep costs no more than a constant per change on average.
+template <typename T> class TIndexLayer {
+public:
+  bool IsBuilt() const { return FBuilt; }
+
+  void Added(T* record) {
+    if (FBuilt)
+      Guarded([&] { AddLoose(record, --FHeadRank); });
+  }
+
+  // Before the record's box changes (a point moves, an outline gains or moves a vertex).
+  void Changing(T* record) {
+    if (!FBuilt || FLooseAt.count(record))
+      return;
+    Guarded([&] {
+      const auto rank = FGrid.Remove(record, BoxOf(record));
+      if (!rank)
+        return Forget(); // not where the grid filed it: its box changed unannounced
+      ++FEmptied;
+      AddLoose(record, *rank);
+    });
+  }
+
+  // Before the record leaves its list.
+  void Removing(T* record) {
+    if (!FBuilt)
+      return;
+    if (const auto at = FLooseAt.find(record); at != FLooseAt.end()) {
+      const size_t i = at->second;
+      FLooseAt.erase(at);
+      if (i + 1 != FLoose.size()) {
+        FLoose[i] = FLoose.back();
+        FLooseAt[FLoose[i].first] = i;
+      }
+      FLoose.pop_back();
+      return;
+    }
+    if (!FGrid.Remove(record, BoxOf(record)))
+      return Forget();
+    if (++FEmptied > Slack + FGridSize / 2)
+      Forget();
+  }
+
+  void Forget() {
+    FBuilt = false;
+    FGrid.Clear();
+    FLoose = {};
+    FLooseAt = {};
+    FEmptied = 0;
+    FGridSize = 0;
+  }
+
+  // Builds the layer from the list that starts at `head` unless it is built; false when that
+  // fails for want of memory (the list is then walked instead).
+  bool Ready(T* head) {
+    if (!FBuilt)
+      Guarded([&] { Build(head); });
+    return FBuilt;
+  }
+
+  // Calls f(record, rank) for every record whose box may meet `box`, in no particular order.
+  // Only on a layer that is Ready.
+  template <typename F> void Visit(const TBoardBox& box, F&& f) const {
+    FGrid.Visit(box, [&](void* r, int64_t rank) {
+      T* record = static_cast<T*>(r);
+      if (BoxOf(record).MeetsLoosely(box))
+        f(record, rank);
+    });
+    for (const auto& [record, rank] : FLoose)
+      if (BoxOf(record).MeetsLoosely(box))
+        f(record, rank);
+  }
+
+  // The records whose boxes may meet `box`, in list order, from a layer that is Ready; false
+  // without any when that would be most of the list anyway and a walk of it is cheaper.
+  bool Collect(size_t count, const TBoardBox& box, std::vector<T*>& records) const {
+    if (FGrid.Estimate(box) + FLoose.size() > count / 2)
+      return false;
+    std::vector<std::pair<int64_t, T*>> ranked;
+    Visit(box, [&](T* r, int64_t rank) { ranked.emplace_back(rank, r); });
+    std::sort(ranked.begin(), ranked.end());
+    records.clear();
+    for (const auto& [rank, r] : ranked)
+      records.push_back(r);
+    return true;
+  }
+
+private:
+  // Changes tolerated before a rebuild: loose records are looked at on every search, so they
+  // stay few; emptied entries only cost memory and a little time.
+  static constexpr size_t Slack = 256;
+
+  template <typename F> void Guarded(F&& f) {
+    try {
+      f();
+    } catch (...) {
+      Forget(); // out of memory: a layer that missed a change must not be searched
+    }
+  }
+
+  void AddLoose(T* record, int64_t rank) {
+    FLooseAt.emplace(record, FLoose.size());
+    FLoose.emplace_back(record, rank);
+    if (FLoose.size() > Slack + FGridSize / 64)
+      Forget();
+  }
+
+  void Build(T* head) {
+    std::vector<void*> records;
+    for (T* r = head; r; r = r->Next)
+      records.push_back(r);
+    FGrid.Build(records, [](void* r) { return BoxOf(static_cast<T*>(r)); });
+    FGridSize = records.size();
+    FHeadRank = 0;
+    FBuilt = true;
+  }
+
+  bool FBuilt = false;
+  TSpatialGrid FGrid;
+  size_t FGridSize = 0;                       // records filed when the grid was built
+  size_t FEmptied = 0;                        // entries emptied since
+  int64_t FHeadRank = 0;                      // rank of the record at the head, or above it
+  std::vector<std::pair<T*, int64_t>> FLoose; // records outside the grid, with their ranks
+  std::unordered_map<T*, size_t> FLooseAt;    // where each loose record stands in FLoose
+};

@@ -1,0 +1,20 @@
+#include "TTavlinIndex.h"
+
+// A point carries the ends of its connections with it: their boxes change too.
+void TTavlinIndex::BodMoving(TBod* bod) {
+  FBody.Changing(bod);
+  for (TSpojEnd* e = bod->FirstEnd; e; e = e->Next)
+    FSpoje.Changing(e->Spoj);
+}
+
+void TTavlinIndex::Forget() {
+  FBody.Forget();
+  FSpoje.Forget();
+  FObrysy.Forget();
+}
+
+void TTavlinIndex::SetEnabled(bool enabled) {
+  FEnabled = enabled;
+  if (!enabled)
+    Forget();
+}

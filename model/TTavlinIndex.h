@@ -1,0 +1,106 @@
+#pragma once
+
+#include "TBoardBox.h"
+#include "TIndexLayer.h"
+#include "TTavlin.h"
+
+#include <cstdint>
+#include <vector>
+
+// Where the records of a document lie: a spatial index of its points, connections and
+// outlines, kept beside the lists so that the hit test and the painting of a view look only at
+// what lies near the mouse or inside the view. The document owns it and tells it of every
+// record it adds or removes and of every point or vertex it moves; the index never changes
+// the document.
+//
+// The searches hand out records in ways that give exactly what a walk of the whole list
+// gives: either every record that may meet the box with its rank (lower ranks come first in
+// the list), or every such record in list order. Lists shorter than MinimumRecords are simply
+// walked, and so is a list that the box would cover mostly anyway.
+class TTavlinIndex {
+public:
+  static constexpr int32_t MinimumRecords = 1024;
+
+  explicit TTavlinIndex(const TTavlin& tavlin) : FTavlin(tavlin) {}
+  TTavlinIndex(const TTavlinIndex&) = delete;
+  TTavlinIndex& operator=(const TTavlinIndex&) = delete;
+
+  // Told by the document: after a record is added, before one goes, before a point or an
+  // outline vertex moves (and before an outline gains a vertex).
+  void BodAdded(TBod* bod) { FBody.Added(bod); }
+  void BodMoving(TBod* bod);
+  void BodRemoving(TBod* bod) { FBody.Removing(bod); }
+  void SpojAdded(TSpoj* spoj) { FSpoje.Added(spoj); }
+  void SpojRemoving(TSpoj* spoj) { FSpoje.Removing(spoj); }
+  void ObrysAdded(TObrys* obrys) { FObrysy.Added(obrys); }
+  void ObrysChanging(TObrys* obrys) { FObrysy.Changing(obrys); }
+  void ObrysRemoving(TObrys* obrys) { FObrysy.Removing(obrys); }
+  // Coordinates changed in ways the index was not told of: it starts over.
+  void Forget();
+
+  // A disabled index hands out every record, as a walk of the lists does: for comparisons.
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const { return FEnabled; }
+
+  // f(record, rank) for every record whose box may meet `box` (and perhaps some others), in
+  // no particular order.
+  template <typename F> void VisitBody(const TBoardBox& box, F&& f) {
+    Visit(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), box, f);
+  }
+  template <typename F> void VisitSpoje(const TBoardBox& box, F&& f) {
+    Visit(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), box, f);
+  }
+  template <typename F> void VisitObrysy(const TBoardBox& box, F&& f) {
+    Visit(FObrysy, FTavlin.GetObrysy(), FTavlin.GetObrysCount(), box, f);
+  }
+
+  // f(record) for every record whose box may meet `box` (and perhaps some others), in list
+  // order.
+  template <typename F> void ForBodyIn(const TBoardBox& box, F&& f) {
+    InListOrder(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), box, f);
+  }
+  template <typename F> void ForSpojeIn(const TBoardBox& box, F&& f) {
+    InListOrder(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), box, f);
+  }
+  template <typename F> void ForObrysyIn(const TBoardBox& box, F&& f) {
+    InListOrder(FObrysy, FTavlin.GetObrysy(), FTavlin.GetObrysCount(), box, f);
+  }
+
+private:
+  template <typename T> bool Indexed(TIndexLayer<T>& layer, T* head, int32_t count) {
+    if (FEnabled && count >= MinimumRecords)
+      return layer.Ready(head);
+    if (layer.IsBuilt())
+      layer.Forget(); // the list has shrunk: the memory goes back
+    return false;
+  }
+
+  template <typename T, typename F>
+  void Visit(TIndexLayer<T>& layer, T* head, int32_t count, const TBoardBox& box, F& f) {
+    if (Indexed(layer, head, count)) {
+      layer.Visit(box, f);
+      return;
+    }
+    int64_t rank = 0;
+    for (T* r = head; r; r = r->Next)
+      f(r, rank++);
+  }
+
+  template <typename T, typename F>
+  void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, const TBoardBox& box, F& f) {
+    std::vector<T*> records;
+    if (Indexed(layer, head, count) && layer.Collect(size_t(count), box, records)) {
+      for (T* r : records)
+        f(r);
+      return;
+    }
+    for (T* r = head; r; r = r->Next)
+      f(r);
+  }
+
+  const TTavlin& FTavlin;
+  bool FEnabled = true;
+  TIndexLayer<TBod> FBody;
+  TIndexLayer<TSpoj> FSpoje;
+  TIndexLayer<TObrys> FObrysy;
+};
