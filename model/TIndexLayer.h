@@ -84,11 +84,7 @@ public:
   // Calls f(record, rank) for every record whose box may meet `box`, in no particular order.
   // Only on a layer that is Ready.
   template <typename F> void Visit(const TBoardBox& box, F&& f) const {
-    FGrid.Visit(box, [&](void* r, int64_t rank) {
-      T* record = static_cast<T*>(r);
-      if (BoxOf(record).MeetsLoosely(box))
-        f(record, rank);
-    });
+    FGrid.Visit(box, [&](void* r, int64_t rank) { f(static_cast<T*>(r), rank); });
     for (const auto& [record, rank] : FLoose)
       if (BoxOf(record).MeetsLoosely(box))
         f(record, rank);

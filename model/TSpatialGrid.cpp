@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Far outliers (a stray point a light year away) would stretch the grid until every other
@@ -43,6 +44,16 @@ template <typename Corner> TRange RangeOf(const std::vector<TBoardBox>& boxes, C
   if (!std::isfinite(range.High - range.Low))
     return {low, high};
   return range;
+}
+
+float Below(double v) {
+  float f = static_cast<float>(v);
+  return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float Above(double v) {
+  float f = static_cast<float>(v);
+  return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
 int64_t CellsAcross(double extent, double size) {
@@ -99,8 +110,22 @@ void TSpatialGrid::Place(const std::vector<void*>& records, const std::vector<TB
     FCellStart[c] += FCellStart[c - 1];
   FEntries.resize(records.size());
   std::vector<uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
-  for (size_t i = 0; i < records.size(); ++i)
-    FEntries[next[cellOf[i]]++] = {records[i], int64_t(i)};
+  for (size_t i = 0; i < records.size(); ++i) {
+    const TBoardBox& b = boxes[i];
+    TEntry& e = FEntries[next[cellOf[i]]++];
+    e.Record = records[i];
+    e.Rank = static_cast<int32_t>(i);
+    if (b.IsEmpty()) {
+      e.Left = e.Top = e.Right = e.Bottom =
+          std::numeric_limits<float>::quiet_NaN(); // meets nothing
+      continue;
+    }
+    const double hair = b.Extent() * 0x1p-30;
+    e.Left = Below(b.Left - hair);
+    e.Top = Below(b.Top - hair);
+    e.Right = Above(b.Right + hair);
+    e.Bottom = Above(b.Bottom + hair);
+  }
 }
 
 // An empty box (an outline without vertices) and a box larger than every level's cells go

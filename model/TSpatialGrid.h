@@ -21,7 +21,13 @@ class TSpatialGrid {
 public:
   struct TEntry {
     void* Record; // nil once taken out
-    int64_t Rank; // the record's position in its list when the grid was built
+    int32_t Rank; // the record's position in its list when the grid was built
+    // The record's box, widened as TBoardBox::MeetsLoosely widens it and rounded outward to
+    // floats: a search skips records that cannot meet it without touching them.
+    float Left, Top, Right, Bottom;
+    bool Meets(const TBoardBox& box) const {
+      return Left <= box.Right && box.Left <= Right && Top <= box.Bottom && box.Top <= Bottom;
+    }
   };
 
   // Files the records, given in list order (the rank is the position), under their boxes.
@@ -32,8 +38,8 @@ public:
   // under) and gives its rank; nothing when the record is not there.
   std::optional<int64_t> Remove(const void* record, const TBoardBox& box);
 
-  // Calls f(record, rank) for every record still filed in a cell that may hold a record whose
-  // box meets `box`.
+  // Calls f(record, rank) for every record still filed whose box meets `box` loosely (and
+  // perhaps for a few more).
   template <typename F> void Visit(const TBoardBox& box, F&& f) const;
   // How many entries such a visit walks.
   size_t Estimate(const TBoardBox& box) const;
@@ -78,7 +84,7 @@ template <typename F> void TSpatialGrid::Visit(const TBoardBox& box, F&& f) cons
       const size_t first = level.FirstCell + size_t(row * level.Columns + span.FirstColumn);
       const size_t last = level.FirstCell + size_t(row * level.Columns + span.LastColumn);
       for (uint32_t i = FCellStart[first]; i < FCellStart[last + 1]; ++i)
-        if (const TEntry& e = FEntries[i]; e.Record)
+        if (const TEntry& e = FEntries[i]; e.Record && e.Meets(box))
           f(e.Record, e.Rank);
     }
   }

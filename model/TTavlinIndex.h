@@ -15,8 +15,9 @@
 //
 // The searches hand out records in ways that give exactly what a walk of the whole list
 // gives: either every record that may meet the box with its rank (lower ranks come first in
-// the list), or every such record in list order. Lists shorter than MinimumRecords are simply
-// walked, and so is a list that the box would cover mostly anyway.
+// the list), or every such record in list order. Lists whose walk measures fewer than
+// MinimumRecords records (outlines count with their vertices) are simply walked, and so is a
+// list that the box would cover mostly anyway.
 class TTavlinIndex {
 public:
   static constexpr int32_t MinimumRecords = 1024;
@@ -45,30 +46,35 @@ public:
   // f(record, rank) for every record whose box may meet `box` (and perhaps some others), in
   // no particular order.
   template <typename F> void VisitBody(const TBoardBox& box, F&& f) {
-    Visit(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), box, f);
+    Visit(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), FTavlin.GetBodCount(), box, f);
   }
   template <typename F> void VisitSpoje(const TBoardBox& box, F&& f) {
-    Visit(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), box, f);
+    Visit(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), FTavlin.GetSpojCount(), box, f);
   }
   template <typename F> void VisitObrysy(const TBoardBox& box, F&& f) {
-    Visit(FObrysy, FTavlin.GetObrysy(), FTavlin.GetObrysCount(), box, f);
+    Visit(FObrysy, FTavlin.GetObrysy(), FTavlin.GetObrysCount(), ObrysWork(), box, f);
   }
 
   // f(record) for every record whose box may meet `box` (and perhaps some others), in list
   // order.
   template <typename F> void ForBodyIn(const TBoardBox& box, F&& f) {
-    InListOrder(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), box, f);
+    InListOrder(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), FTavlin.GetBodCount(), box, f);
   }
   template <typename F> void ForSpojeIn(const TBoardBox& box, F&& f) {
-    InListOrder(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), box, f);
+    InListOrder(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), FTavlin.GetSpojCount(), box, f);
   }
   template <typename F> void ForObrysyIn(const TBoardBox& box, F&& f) {
-    InListOrder(FObrysy, FTavlin.GetObrysy(), FTavlin.GetObrysCount(), box, f);
+    InListOrder(FObrysy, FTavlin.GetObrysy(), FTavlin.GetObrysCount(), ObrysWork(), box, f);
   }
 
 private:
-  template <typename T> bool Indexed(TIndexLayer<T>& layer, T* head, int32_t count) {
-    if (FEnabled && count >= MinimumRecords)
+  // What a walk of the outlines costs: every vertex is measured, not only every outline.
+  int64_t ObrysWork() const {
+    return int64_t{FTavlin.GetObrysCount()} + FTavlin.GetObrysBodCount();
+  }
+
+  template <typename T> bool Indexed(TIndexLayer<T>& layer, T* head, int64_t work) {
+    if (FEnabled && work >= MinimumRecords)
       return layer.Ready(head);
     if (layer.IsBuilt())
       layer.Forget(); // the list has shrunk: the memory goes back
@@ -76,8 +82,9 @@ private:
   }
 
   template <typename T, typename F>
-  void Visit(TIndexLayer<T>& layer, T* head, int32_t count, const TBoardBox& box, F& f) {
-    if (Indexed(layer, head, count)) {
+  void Visit(TIndexLayer<T>& layer, T* head, int32_t count, int64_t work, const TBoardBox& box,
+             F& f) {
+    if (Indexed(layer, head, work)) {
       layer.Visit(box, f);
       return;
     }
@@ -87,9 +94,10 @@ private:
   }
 
   template <typename T, typename F>
-  void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, const TBoardBox& box, F& f) {
+  void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, int64_t work,
+                   const TBoardBox& box, F& f) {
     std::vector<T*> records;
-    if (Indexed(layer, head, count) && layer.Collect(size_t(count), box, records)) {
+    if (Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
       for (T* r : records)
         f(r);
       return;

@@ -397,7 +397,7 @@ TEST_F(IndexTest, GroupOperationsAndShrinkingBoardsKeepTheIndexExact) {
   Tavlin->DeleteSkupina(big);
   TakeGroups();
   ASSERT_INVARIANTS(*Tavlin);
-  for (TObrys* o = Tavlin->GetObrysy(); o && Tavlin->GetObrysCount() > 600;) {
+  for (TObrys* o = Tavlin->GetObrysy(); o && Tavlin->GetObrysCount() > 250;) {
     TObrys* next = o->Next;
     Tavlin->DeleteObrys(o);
     o = next;
