@@ -174,3 +174,36 @@ TEST(QtCanvas, BoardPixelsLandWhereTheWriterPutsThem) {
   EXPECT_EQ(image.pixel(cx - 12, cy), black);     // an arm of the cross-hair
   EXPECT_NE(image.pixel(cx, cy), black);          // its open centre
 }
+
+// Thin lines go straight into a plain image; with the painter clipped (to the whole image, so
+// the clipping itself changes nothing) they go through the painter. Both give the same pixels,
+// lines running off the image included.
+TEST(QtCanvas, ThinLinesSetThePixelsThePainterSets) {
+  const auto draw = [](TCanvas& c) {
+    uint32_t seed = 7;
+    const auto next = [&seed](int range) {
+      seed = seed * 1103515245u + 12345u;
+      return int((seed >> 8) % uint32_t(range)) - range / 4;
+    };
+    for (int i = 0; i < 400; ++i) {
+      c.SetPenColor({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)});
+      c.SetPenStyle(i % 3 == 0 ? TPenStyle::psDot : TPenStyle::psSolid);
+      c.SetPenWidth(i % 2);
+      c.MoveTo(next(120), next(100));
+      c.LineTo(next(120), next(100));
+    }
+  };
+  const QImage direct = Paint(90, 70, draw);
+  QImage throughPainter(90, 70, QImage::Format_RGB32);
+  throughPainter.fill(Paper);
+  {
+    QPainter painter(&throughPainter);
+    painter.setClipRect(0, 0, 90, 70);
+    TQtCanvas canvas(painter);
+    draw(canvas);
+  }
+  for (int y = 0; y < direct.height(); ++y)
+    for (int x = 0; x < direct.width(); ++x)
+      ASSERT_EQ(direct.pixel(x, y), throughPainter.pixel(x, y)) << x << "," << y;
+  EXPECT_NE(direct, Paint(90, 70, [](TCanvas&) {})); // something was drawn
+}

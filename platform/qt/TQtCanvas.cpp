@@ -1,5 +1,6 @@
 #include "TQtCanvas.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -57,26 +58,53 @@ void TQtCanvas::UseBrush() {
   FPainter.setBrush(ToQColor(FBrushColor));
 }
 
+// The board painting sets the colours and the width for every record it draws, mostly to what
+// they already are; only a change reaches the painter.
 void TQtCanvas::SetPenColor(TColor color) {
+  if (color == FPenColor)
+    return;
   FPenColor = color;
   UsePen();
 }
 
 void TQtCanvas::SetPenWidth(int width) {
-  if (width < 0)
+  if (width < 0 || width == FPenWidth)
     return;
   FPenWidth = width;
   UsePen();
 }
 
 void TQtCanvas::SetPenStyle(TPenStyle style) {
+  if (style == FPenStyle)
+    return;
   FPenStyle = style;
   UsePen();
 }
 
 void TQtCanvas::SetBrushColor(TColor color) {
+  if (color == FBrushColor)
+    return;
   FBrushColor = color;
   UseBrush();
+}
+
+// The image the painter draws on, when pixels may be set in it directly with the result the
+// painter would give: a 32-bit image, drawn on unscaled, unclipped, opaque, colours replacing
+// what is there, and not shared with another image (setting a pixel would copy it first).
+QImage* TQtCanvas::DirectImage() const {
+  QPaintDevice* device = FPainter.device();
+  if (!device || device->devType() != QInternal::Image)
+    return nullptr;
+  QImage* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  if (image->devicePixelRatio() != 1 || !image->isDetached() || FPainter.hasClipping() ||
+      !FPainter.worldTransform().isIdentity() || FPainter.opacity() != 1 ||
+      FPainter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return nullptr;
+  return image;
 }
 
 void TQtCanvas::MoveTo(int x, int y) {
@@ -122,18 +150,37 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
     first = std::max(first, std::min(a, b));
     last = std::min(last, std::max(a, b));
   }
-  QPolygon pixels;
-  for (int64_t i = first; i <= last; ++i) {
-    if (FPenStyle == TPenStyle::psDot && i % 2 != 0)
-      continue;
-    const __int128 twice =
-        static_cast<__int128>(2 * i) * (minorDelta < 0 ? -minorDelta : minorDelta);
-    const int64_t offset = static_cast<int64_t>((twice + steps) / (2 * steps));
-    const int64_t major = major0 + i * majorStep;
-    const int64_t minor = minor0 + (minorDelta < 0 ? -offset : offset);
-    pixels << (xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
-                      : QPoint(static_cast<int>(minor), static_cast<int>(major)));
+  const auto forEachPixel = [&](auto&& set) {
+    for (int64_t i = first; i <= last; ++i) {
+      if (FPenStyle == TPenStyle::psDot && i % 2 != 0)
+        continue;
+      const __int128 twice =
+          static_cast<__int128>(2 * i) * (minorDelta < 0 ? -minorDelta : minorDelta);
+      const int64_t offset = static_cast<int64_t>((twice + steps) / (2 * steps));
+      const int64_t major = major0 + i * majorStep;
+      const int64_t minor = minor0 + (minorDelta < 0 ? -offset : offset);
+      if (xMajor)
+        set(major, minor);
+      else
+        set(minor, major);
+    }
+  };
+  // Straight into the image where the painter would set the same pixels; this is most of the
+  // time of painting a whole board, whose tracks are mostly one pixel wide.
+  if (QImage* image = DirectImage()) {
+    const QRgb rgb = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
+    const int64_t width = image->width(), height = image->height();
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    forEachPixel([&](int64_t x, int64_t y) {
+      if (x >= 0 && x < width && y >= 0 && y < height)
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    });
+    return;
   }
+  QPolygon pixels;
+  forEachPixel(
+      [&](int64_t x, int64_t y) { pixels << QPoint(static_cast<int>(x), static_cast<int>(y)); });
   if (pixels.isEmpty())
     return;
   FPainter.save();

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 
+class QImage;
 class QPainter;
 
 // The board canvas on a QPainter, with the pixel behaviour the painting relies on:
@@ -36,6 +37,7 @@ private:
   void UsePen();
   void UseBrush();
   void DrawThinLine(QPoint from, QPoint to);
+  QImage* DirectImage() const;
 
   QPainter& FPainter;
   QPoint FPosition;
