@@ -8,6 +8,7 @@
 // every test run), TAVLIN_RANDOM_EDIT_SEED the first seed; a failure names its seed, and
 // running that one seed alone repeats it.
 
+#include "Rounding.h"
 #include "TCanvasWriter.h"
 #include "TPohledGuard.h"
 #include "TRecordingCanvas.h"
@@ -17,10 +18,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -79,8 +83,9 @@ public:
   const TTavlin& Document() const { return *FDocument; }
   // Empty when both views refer only to records of the document, else what is wrong.
   std::string CheckViews() const;
-  // Set by the save-and-read step when the file read back differs from the document.
-  std::string ReadBackFault;
+  // Set by a step whose outcome is wrong in a way the document cannot tell: a file read back
+  // unlike the document saved, a hit test that finds other records than a walk of the lists.
+  std::string Fault;
 
 private:
   using TOperation = std::pair<const char*, void (TRandomEditor::*)()>;
@@ -118,6 +123,8 @@ private:
   void SaveAndRead();
 
   void MoveMouseIn(TView& view);
+  // The hit test, checked against a plain walk of the lists.
+  void FindActive(TPohled& p, int32_t x, int32_t y);
 
   std::mt19937_64 FRandom;
   std::string FFile;
@@ -263,6 +270,69 @@ void TRandomEditor::SplitSpoj() {
   FDocument->SplitSpoj(spoj, AnySkupina(), Coordinate(), Coordinate());
 }
 
+// What the hit test must find, by the rules themselves: every record in list order, each
+// distance in board units rounded to an integer, taken only when strictly below the best so
+// far, which starts at the 10-pixel radius.
+struct TExpectedHits {
+  explicit TExpectedHits(int64_t radius)
+      : BestBod(radius), BestSpoj(radius), BestVertex(radius), BestEdge(radius) {}
+
+  static int64_t Distance(long double ax, long double ay, long double bx, long double by) {
+    return Round(std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+  }
+  // The distance to the nearest point of a segment, its offsets rounded; -1 for a segment of
+  // length 0, which is never hit.
+  static int64_t SegmentDistance(long double ax, long double ay, long double bx, long double by,
+                                 long double mx, long double my) {
+    const long double dx = bx - ax, dy = by - ay;
+    if (dx == 0 && dy == 0)
+      return -1;
+    const long double t =
+        std::clamp((dx * (mx - ax) + dy * (my - ay)) / (dx * dx + dy * dy), 0.0L, 1.0L);
+    return Distance(ax + Round(t * dx), ay + Round(t * dy), mx, my);
+  }
+  template <typename T> static void Take(int64_t d, int64_t& best, T*& found, T* record) {
+    if (d >= 0 && d < best) {
+      best = d;
+      found = record;
+    }
+  }
+
+  void Walk(const TTavlin& t, uint8_t mode, long double mx, long double my) {
+    if (mode == 1) {
+      for (TBod* b = t.GetBody(); b; b = b->Next)
+        Take(Distance(b->X, b->Y, mx, my), BestBod, Bod, b);
+      for (TSpoj* s = t.GetSpoje(); s; s = s->Next)
+        Take(SegmentDistance(s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y, mx, my), BestSpoj,
+             Spoj, s);
+    } else if (mode == 2) {
+      for (TObrys* o = t.GetObrysy(); o; o = o->Next)
+        for (TObrysBod* v = o->FirstBod; v; v = v->Next) {
+          const TObrysBod* w = v->Next ? v->Next : o->FirstBod;
+          Take(Distance(v->X, v->Y, mx, my), BestVertex, Vertex, v);
+          Take(SegmentDistance(v->X, v->Y, w->X, w->Y, mx, my), BestEdge, Obrys, o);
+        }
+    }
+  }
+
+  int64_t BestBod, BestSpoj, BestVertex, BestEdge;
+  TBod* Bod = nullptr;
+  TSpoj* Spoj = nullptr;
+  TObrysBod* Vertex = nullptr;
+  TObrys* Obrys = nullptr;
+};
+
+void TRandomEditor::FindActive(TPohled& p, int32_t x, int32_t y) {
+  FWriter->FindActive(p, x, y);
+  TExpectedHits expected(int64_t(FWriter->ScreenToBoardLen(p, 10)));
+  expected.Walk(*FDocument, p.EditMode, Real48(FWriter->ScreenToBoardX(p, x)),
+                Real48(FWriter->ScreenToBoardY(p, y)));
+  if (p.ActiveBod != expected.Bod || p.ActiveSpoj != expected.Spoj ||
+      p.ActiveObrysBod != expected.Vertex || p.ActiveObrys != expected.Obrys)
+    Fault = "the hit test at (" + std::to_string(x) + ", " + std::to_string(y) +
+            ") found other records than a walk of the lists";
+}
+
 // The mouse goes near a record more often than not, so that the hit tests find something.
 void TRandomEditor::MoveMouseIn(TView& view) {
   TPohled& p = view.Pohled;
@@ -278,7 +348,7 @@ void TRandomEditor::MoveMouseIn(TView& view) {
     x = PixelNear(FWriter->BoardToScreenX(p, vertex->X) + jitter);
     y = PixelNear(FWriter->BoardToScreenY(p, vertex->Y) + jitter);
   }
-  FWriter->FindActive(p, x, y);
+  FindActive(p, x, y);
   FWriter->SetMousePos(p, x, y);
 }
 
@@ -296,6 +366,9 @@ void TRandomEditor::PressAndDrag() {
   p.EditMode = uint8_t(Below(3));
   MoveMouseIn(view);
   p.DragX = p.DragY = nullptr;
+  p.DragBod = nullptr;
+  p.DragObrysBod = nullptr;
+  const bool ownerKnown = Chance(80); // else the document must find out on its own
   const int32_t x0 = int32_t(Below(800)), y0 = int32_t(Below(600));
   if (p.EditMode == 0) {
     FWriter->SetAnchor(p, x0, y0);
@@ -303,6 +376,7 @@ void TRandomEditor::PressAndDrag() {
     if (p.ActiveBod && (p.ActiveBod->Flags & MarkFlag)) {
       p.DragX = &p.ActiveBod->X;
       p.DragY = &p.ActiveBod->Y;
+      p.DragBod = ownerKnown ? p.ActiveBod : nullptr;
     }
     FDocument->MarkOnlyBod(p.ActiveBod);
     if (p.ActiveSpoj && (p.ActiveSpoj->Flags & MarkFlag))
@@ -314,12 +388,13 @@ void TRandomEditor::PressAndDrag() {
     if (v && v->Obrys && (v->Obrys->Flags & MarkFlag)) {
       p.DragX = &v->X;
       p.DragY = &v->Y;
+      p.DragObrysBod = ownerKnown ? v : nullptr;
     }
     FDocument->MarkOnlyObrys(p.ActiveObrys);
   }
   for (int64_t i = Below(4); i > 0; --i) {
     const int32_t x = int32_t(Below(800)), y = int32_t(Below(600));
-    FWriter->FindActive(p, x, y);
+    FindActive(p, x, y);
     FWriter->SetMousePos(p, x, y);
     if (p.EditMode == 0)
       FWriter->PanTo(p, x, y);
@@ -380,11 +455,11 @@ void TRandomEditor::SaveAndRead() {
   const std::string broken = CheckInvariants(*copy);
   const auto& d = *FDocument;
   if (!broken.empty())
-    ReadBackFault = "the file read back: " + broken;
+    Fault = "the file read back: " + broken;
   else if (copy->GetBodCount() != d.GetBodCount() || copy->GetSpojCount() != d.GetSpojCount() ||
            copy->GetObrysBodCount() != d.GetObrysBodCount() ||
            copy->GetSkupinaCount() != d.GetSkupinaCount())
-    ReadBackFault = "the file read back holds other counts than the document saved";
+    Fault = "the file read back holds other counts than the document saved";
   if (!Chance(50))
     return;
   FWriter = std::make_unique<TCanvasWriter>(copy.get());
@@ -421,21 +496,44 @@ std::string TRandomEditor::CheckViews() const {
         return view + "refers to a record that is gone";
     if ((p.DragX && !coordinates.count(p.DragX)) || (p.DragY && !coordinates.count(p.DragY)))
       return view + "drags a coordinate of a record that is gone";
+    if ((p.DragBod && !live.count(p.DragBod)) || (p.DragObrysBod && !live.count(p.DragObrysBod)))
+      return view + "drags a record that is gone";
   }
   return {};
 }
 
+// The saves flush to the disk; a folder in memory, where there is one, keeps hundreds of them
+// quick.
+class TScratchFolder {
+public:
+  TScratchFolder() {
+    std::string memory = "/dev/shm/tavlin-random-edit-XXXXXX";
+    if (::mkdtemp(memory.data()))
+      FMemory = memory;
+  }
+  ~TScratchFolder() {
+    std::error_code ec;
+    if (!FMemory.empty())
+      std::filesystem::remove_all(FMemory, ec);
+  }
+  std::string Path() const { return FMemory.empty() ? FDisk.Path().string() : FMemory; }
+
+private:
+  TempDir FDisk;
+  std::string FMemory;
+};
+
 void RunSequence(uint64_t seed, int steps) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with TAVLIN_RANDOM_EDIT_SEED=" +
                std::to_string(seed) + " TAVLIN_RANDOM_EDIT_SEQUENCES=1)");
-  TempDir dir;
-  TRandomEditor editor(seed, dir.Path().string());
+  const TScratchFolder folder;
+  TRandomEditor editor(seed, folder.Path());
   for (int step = 0; step < steps; ++step) {
     const std::string op = editor.Step();
     SCOPED_TRACE("step " + std::to_string(step) + ": " + op);
     ASSERT_INVARIANTS(editor.Document());
     ASSERT_EQ(editor.CheckViews(), "");
-    ASSERT_EQ(editor.ReadBackFault, "");
+    ASSERT_EQ(editor.Fault, "");
   }
 }
 } // namespace
