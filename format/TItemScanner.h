@@ -31,6 +31,11 @@ private:
     Step(gap, false);
     return Step(value, true);
   }
+  // The same steps for the usual numbers, read as they are passed over: the gap, then the
+  // value run converted on the way; a run of any unusual form is converted the general way.
+  void SkipGap(TSet gap);
+  uint32_t IntegerRun();
+  long double RealRun(TSet value);
 
   std::string_view FItem;
   size_t FPos = 0;

@@ -21,6 +21,11 @@ public:
   // Keeps the point under its number unless an earlier point holds that number.
   void Add(uint32_t number, TBod* bod);
   TBod* Find(uint32_t number) const;
+  // Starts fetching the table entry of a number that is about to be looked up.
+  void Prefetch(uint32_t number) const {
+    if (number < FTable.size())
+      __builtin_prefetch(&FTable[number]);
+  }
 
 private:
   std::vector<TBod*> FTable;

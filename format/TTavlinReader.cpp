@@ -81,15 +81,19 @@ void TTavlinReader::Parse(TTavlinTokenizer& tokens) {
   while (!FOpen.empty()) {
     switch (tokens.Next()) {
     case TTokenKind::EndOfFile:
+      AddPendingSpoje();
       while (!FOpen.empty())
         Close();
       return;
     case TTokenKind::Empty:
       break;
     case TTokenKind::Text:
+      if (FOpen.back().Kind != TElement::Spoje)
+        AddPendingSpoje();
       HandleText(FOpen.back().Kind, tokens.Token());
       break;
     case TTokenKind::Tag:
+      AddPendingSpoje();
       if (Closes(tokens.Token()))
         Close();
       else
@@ -190,17 +194,50 @@ void TTavlinReader::ReadBod(std::string_view item) {
 
 // The ends are found by the full number read, so boards of more than 65535 points keep
 // every connection on its own points.
+//
+// The items are added in batches, in the order read: the ends of a connection lie anywhere in
+// memory, and fetching the number table entries and the points of a whole batch at once lets
+// those fetches overlap instead of each waiting for the one before. Nothing else happens to
+// the document while a batch is pending: any other token adds the pending items first.
 void TTavlinReader::ReadSpoj(std::string_view item) {
   TItemScanner s(item);
-  TBod* bod1 = FIndex.Find(s.Integer());
-  TBod* bod2 = FIndex.Find(s.Integer());
-  const uint32_t flags = s.Integer();
-  const long double thickness = s.UnsignedReal();
-  TSpoj* spoj = FTavlin.AddSpoj(bod1, bod2);
-  if (!spoj)
-    return; // an end that was never read: the item is passed over
-  spoj->Flags = static_cast<uint8_t>(flags);
-  spoj->Thickness = ToStoredReal(thickness);
+  TPendingSpoj& p = FPending[FPendingCount++];
+  p.Number1 = s.Integer();
+  p.Number2 = s.Integer();
+  p.Flags = s.Integer();
+  p.Thickness = ToStoredReal(s.UnsignedReal());
+  FIndex.Prefetch(p.Number1);
+  FIndex.Prefetch(p.Number2);
+  if (FPendingCount == SpojBatch)
+    AddPendingSpoje();
+}
+
+void TTavlinReader::AddPendingSpoje() {
+  TBod* ends[SpojBatch][2];
+  for (size_t i = 0; i < FPendingCount; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      TBod* b = FIndex.Find(k == 0 ? FPending[i].Number1 : FPending[i].Number2);
+      ends[i][k] = b;
+      if (b) {
+        __builtin_prefetch(&b->SpojCount, 1);
+        __builtin_prefetch(&b->FirstEnd, 1);
+      }
+    }
+  }
+  // The ends already at each point are linked behind the new one.
+  for (size_t i = 0; i < FPendingCount; ++i)
+    for (TBod* b : ends[i])
+      if (b && b->FirstEnd)
+        __builtin_prefetch(b->FirstEnd, 1);
+  const size_t count = FPendingCount;
+  FPendingCount = 0;
+  for (size_t i = 0; i < count; ++i) {
+    TSpoj* spoj = FTavlin.AddSpoj(ends[i][0], ends[i][1]);
+    if (!spoj)
+      continue; // an end that was never read: the item is passed over
+    spoj->Flags = static_cast<uint8_t>(FPending[i].Flags);
+    spoj->Thickness = FPending[i].Thickness;
+  }
 }
 
 void TTavlinReader::ReadObrysBod(std::string_view item) {

@@ -38,6 +38,13 @@ private:
     Obrys,
     Spoje
   };
+  // A connection item read but not yet added (see ReadSpoj).
+  struct TPendingSpoj {
+    uint32_t Number1, Number2, Flags;
+    Real48 Thickness;
+  };
+  static constexpr size_t SpojBatch = 64;
+
   struct TOpenElement {
     TElement Kind;
     size_t NameStart;     // the element's name is FNames from here to the next element's
@@ -54,6 +61,7 @@ private:
 
   void ReadBod(std::string_view item);
   void ReadSpoj(std::string_view item);
+  void AddPendingSpoje();
   void ReadObrysBod(std::string_view item);
   void ReadVerze(std::string_view item);
   void ReadBaseUnit(std::string_view item);
@@ -67,6 +75,8 @@ private:
   TShortString* FNameTarget = nullptr;
   uint8_t* FAttrTarget = nullptr;
   TPointIndex FIndex;
+  TPendingSpoj FPending[SpojBatch];
+  size_t FPendingCount = 0;
   std::vector<TOpenElement> FOpen;
   std::string FNames;
 };

@@ -2,6 +2,7 @@
 
 #include "PlatformErrors.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -80,6 +81,15 @@ TTokenKind TTavlinTokenizer::Next() {
   while (!(Classes[c] & Terminator)) {
     if ((Classes[c] & Alphabet) && length < MaxToken)
       FToken[length++] = static_cast<char>(c);
+    // Most of a token is a run of characters of the alphabet (none of them a terminator or
+    // Ctrl-Z), taken whole as far as the block reaches.
+    const unsigned char* run = p;
+    while (run != end && (Classes[*run] & Alphabet))
+      ++run;
+    const size_t take = std::min<size_t>(size_t(run - p), MaxToken - length);
+    std::memcpy(FToken + length, p, take);
+    length += take;
+    p = run;
     if (atEnd())
       return finish(TTokenKind::EndOfFile);
     c = *p++;

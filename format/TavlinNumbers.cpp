@@ -47,7 +47,7 @@ bool QuickReal(std::string_view intPart, std::string_view fracPart, long double&
     --scale;
   for (size_t i = scale; i < fracPart.size(); ++i)
     m /= 10;
-  value = scale ? static_cast<long double>(m) / Powers.P[scale] : static_cast<long double>(m);
+  value = TavlinRealOf(m, scale);
   return true;
 }
 
@@ -91,6 +91,11 @@ size_t FormatParts(bool negative, unsigned __int128 whole, int64_t fraction, cha
 }
 
 } // namespace
+
+long double TavlinRealOf(uint64_t digits, size_t scale) {
+  return scale ? static_cast<long double>(digits) / Powers.P[scale]
+               : static_cast<long double>(digits);
+}
 
 uint32_t ParseTavlinInteger(std::string_view digits) {
   uint64_t v = 0;

@@ -19,6 +19,11 @@ uint32_t ParseTavlinInteger(std::string_view digits);
 // point) and the rest ignored: "1-2" is 1, "1.2.3" is 1.2, "-" and "." and "" are 0.
 long double ParseTavlinReal(std::string_view run);
 
+// The real whose digits (the point left out) make `digits` and of which the last `scale` stand
+// after the point: what ParseTavlinReal gives for such a run when it has at most 19
+// significant digits and fewer than 28 after the point (one rounding, by one division).
+long double TavlinRealOf(uint64_t digits, size_t scale);
+
 // The value as a record stores it. A value that a 6-byte real cannot hold (beyond about
 // 1.7e38) is stored as 0, as a missing number would be, so one absurd number does not stop the
 // rest of the file from reading.
