@@ -73,6 +73,7 @@ TBenchBoard::TBenchBoard(int64_t objects) {
 TBenchBoard::~TBenchBoard() {
   FShared.reset();
   FScratch.reset();
+  FJoined.reset();
   std::error_code ec;
   std::filesystem::remove_all(FFolder, ec);
 }
@@ -87,6 +88,34 @@ TTavlin& TBenchBoard::Scratch() {
   if (!FScratch)
     FScratch = Load();
   return *FScratch;
+}
+
+TTavlin& TBenchBoard::Joined() {
+  if (FJoined)
+    return *FJoined;
+  FJoined = Load();
+  TTavlin& t = *FJoined;
+  std::unordered_map<const TBod*, int64_t> index;
+  std::vector<TBod*> points;
+  for (TBod* b = t.GetBody(); b; b = b->Next) {
+    index.emplace(b, int64_t(points.size()));
+    points.push_back(b);
+  }
+  TNets nets;
+  nets.Resize(points.size());
+  for (const TSpoj* s = t.GetSpoje(); s; s = s->Next)
+    nets.Join(index[s->Bod1], index[s->Bod2]);
+  TSpoj* largest = InLargestNet(t);
+  TBod* anchor = largest ? largest->Bod1 : nullptr;
+  std::vector<bool> joined(points.size());
+  for (TSpoj* s = t.GetSpoje(); s; s = s->Next) {
+    const int64_t root = nets.Root(index[s->Bod1]);
+    if (!joined[size_t(root)] && anchor && s->Bod1 != anchor) {
+      joined[size_t(root)] = true;
+      t.AddSpoj(anchor, s->Bod1);
+    }
+  }
+  return t;
 }
 
 std::unique_ptr<TTavlin> TBenchBoard::Load() const {

@@ -30,6 +30,9 @@ public:
   TTavlin& Shared();
   // A second document for benchmarks that add, move or regroup records.
   TTavlin& Scratch();
+  // A document read from the file whose nets are then joined into one by a connection from
+  // a point of each net to a point of the largest.
+  TTavlin& Joined();
   // A new document read from the file.
   std::unique_ptr<TTavlin> Load() const;
 
@@ -54,4 +57,5 @@ private:
   int32_t FBaseUnit = 1000;
   std::unique_ptr<TTavlin> FShared;
   std::unique_ptr<TTavlin> FScratch;
+  std::unique_ptr<TTavlin> FJoined;
 };

@@ -145,6 +145,18 @@ void BM_MarkNet(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkNet)->Apply(Sizes);
 
+// The same on a board whose nets are all joined into one: every connection is marked.
+void BM_MarkNetWhole(benchmark::State& state) {
+  TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Joined();
+  int64_t netSize = 0;
+  TSpoj* start = TBenchBoard::InLargestNet(tavlin, &netSize);
+  for (auto _ : state)
+    tavlin.MarkNet(start);
+  tavlin.MarkNet(nullptr);
+  state.counters["net"] = double(netSize);
+}
+BENCHMARK(BM_MarkNetWhole)->Apply(Sizes);
+
 // A new root group holding every second point of the list (so half the points, spread over
 // the whole board).
 TSkupina* HalfTheBoard(TTavlin& tavlin) {

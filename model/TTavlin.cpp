@@ -48,19 +48,30 @@ void TTavlin::RemoveListener(TTavlinListener* listener) {
 }
 
 // Teardown frees connections, points, outlines (each with its vertices) and then the group
-// tree, depth first; every count ends at 0 and every head at nil.
+// tree, depth first; every count ends at 0 and every head at nil. Records kept in blocks go
+// with their blocks, all at once.
 void TTavlin::FreeAll() {
   FIndex->Forget();
+  if constexpr (TRecordPool<TBod>::DropsRecords) {
+    FSpoje = nullptr;
+    FBody = nullptr;
+    FObrysy = nullptr;
+    FSpojCount = FBodCount = FObrysCount = FObrysBodCount = 0;
+    FSpojPool.Drop();
+    FBodPool.Drop();
+    FObrysBodPool.Drop();
+    FObrysPool.Drop();
+  }
   while (FSpoje) {
     TSpoj* s = FSpoje;
     FSpoje = s->Next;
-    delete s;
+    FSpojPool.Delete(s);
     --FSpojCount;
   }
   while (FBody) {
     TBod* b = FBody;
     FBody = b->Next;
-    delete b;
+    FBodPool.Delete(b);
     --FBodCount;
   }
   while (FObrysy) {
@@ -69,10 +80,10 @@ void TTavlin::FreeAll() {
     while (o->FirstBod) {
       TObrysBod* v = o->FirstBod;
       o->FirstBod = v->Next;
-      delete v;
+      FObrysBodPool.Delete(v);
       --FObrysBodCount;
     }
-    delete o;
+    FObrysPool.Delete(o);
     --FObrysCount;
   }
   // Depth first without recursion: a deep tree must not exhaust the stack.
@@ -103,7 +114,7 @@ void TTavlin::UnlinkSpojEnd(TBod* bod, TSpojEnd& end) {
 }
 
 TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
-  TBod* b = new TBod;
+  TBod* b = FBodPool.New();
   b->Skupina = skupina;
   b->X = x;
   b->Y = y;
@@ -117,7 +128,7 @@ TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
 TSpoj* TTavlin::AddSpoj(TBod* bod1, TBod* bod2) {
   if (!bod1 || !bod2)
     return nullptr;
-  TSpoj* s = new TSpoj;
+  TSpoj* s = FSpojPool.New();
   s->Bod1 = bod1;
   s->Bod2 = bod2;
   LinkSpojEnd(bod1, s, s->End[0]);
@@ -131,7 +142,7 @@ TSpoj* TTavlin::AddSpoj(TBod* bod1, TBod* bod2) {
 }
 
 TObrys* TTavlin::AddObrys(TSkupina* skupina) {
-  TObrys* o = new TObrys;
+  TObrys* o = FObrysPool.New();
   o->Skupina = skupina;
   LinkAtHead(o, FObrysy);
   ++FObrysCount;
@@ -143,7 +154,7 @@ TObrysBod* TTavlin::AddObrysBod(TObrys* obrys, Real48 x, Real48 y) {
   if (!obrys)
     return nullptr;
   FIndex->ObrysChanging(obrys);
-  TObrysBod* v = new TObrysBod;
+  TObrysBod* v = FObrysBodPool.New();
   v->X = x;
   v->Y = y;
   v->Obrys = obrys;
@@ -171,7 +182,7 @@ void TTavlin::DeleteSpoj(TSpoj*& spoj) {
   UnlinkSpojEnd(s->Bod1, s->End[0]);
   UnlinkSpojEnd(s->Bod2, s->End[1]);
   Unlink(s, FSpoje);
-  delete s;
+  FSpojPool.Delete(s);
   --FSpojCount;
   FModified = true;
   spoj = nullptr;
@@ -190,7 +201,7 @@ void TTavlin::DeleteBod(TBod*& bod) {
   Notify([b](TTavlinListener& l) { l.BodRemoving(b); });
   FIndex->BodRemoving(b);
   Unlink(b, FBody);
-  delete b;
+  FBodPool.Delete(b);
   --FBodCount;
   FModified = true;
   bod = nullptr;
@@ -205,12 +216,12 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
     TObrysBod* v = o->FirstBod;
     Notify([v](TTavlinListener& l) { l.ObrysBodRemoving(v); });
     o->FirstBod = v->Next;
-    delete v;
+    FObrysBodPool.Delete(v);
     --FObrysBodCount;
   }
   Notify([o](TTavlinListener& l) { l.ObrysRemoving(o); });
   Unlink(o, FObrysy);
-  delete o;
+  FObrysPool.Delete(o);
   --FObrysCount;
   FModified = true;
   obrys = nullptr;
@@ -281,23 +292,44 @@ void TTavlin::MarkOnlyObrys(TObrys* obrys) {
 }
 
 // The net is the connected component (points as nodes, connections as edges) holding the
-// start connection. It is traced with an explicit stack of points over the connection ends
-// kept at each point, so a chain of a million tracks costs linear time and no deep recursion.
+// start connection; the order in which it is traced leaves no trace. It is traced breadth
+// first over the connection ends kept at each point, with two queues: points whose ends are
+// still to be looked at, and connection ends still to be looked at. Each record is fetched
+// from memory when it is queued and used only when its turn comes, so the many fetches of a
+// large net overlap instead of waiting one after another; a net of a million tracks is marked
+// in linear time and without deep recursion.
 void TTavlin::MarkNet(TSpoj* spoj) {
   MarkOnlySpoj(nullptr);
   if (!spoj)
     return;
-  std::vector<TBod*> pending{spoj->Bod2, spoj->Bod1};
-  while (!pending.empty()) {
-    TBod* p = pending.back();
-    pending.pop_back();
-    for (TSpojEnd* e = p->FirstEnd; e; e = e->Next) {
-      TSpoj* s = e->Spoj;
-      if (s->Flags & MarkFlag)
-        continue;
-      s->Flags |= MarkFlag;
-      pending.push_back(s->Bod1 == p ? s->Bod2 : s->Bod1);
+  std::vector<TBod*> points{spoj->Bod1, spoj->Bod2};
+  std::vector<TSpojEnd*> ends;
+  size_t nextPoint = 0, nextEnd = 0;
+  // An end lies inside its connection, whose flags and ends lie up to 64 bytes before it.
+  const auto queueEnd = [&ends](TSpojEnd* e) {
+    if (e) {
+      __builtin_prefetch(e);
+      __builtin_prefetch(reinterpret_cast<const char*>(e) - 32);
+      ends.push_back(e);
     }
+  };
+  while (nextPoint < points.size() || nextEnd < ends.size()) {
+    if (nextEnd == ends.size()) {
+      queueEnd(points[nextPoint++]->FirstEnd);
+      continue;
+    }
+    TSpojEnd* e = ends[nextEnd++];
+    queueEnd(e->Next);
+    TSpoj* s = e->Spoj;
+    if (s->Flags & MarkFlag)
+      continue;
+    s->Flags |= MarkFlag;
+    TBod* other = e == &s->End[0] ? s->Bod2 : s->Bod1;
+    __builtin_prefetch(&other->FirstEnd);
+    points.push_back(other);
+    // Points are taken up again while enough ends are queued to keep the memory busy.
+    while (nextPoint < points.size() && ends.size() - nextEnd < 16)
+      queueEnd(points[nextPoint++]->FirstEnd);
   }
 }
 

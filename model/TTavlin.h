@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Real48.h"
+#include "TRecordPool.h"
 #include "TShortString.h"
 #include "TTavlinListener.h"
 #include "TavlinTypes.h"
@@ -124,4 +125,8 @@ private:
 
   std::vector<TTavlinListener*> FListeners;
   std::unique_ptr<TTavlinIndex> FIndex;
+  TRecordPool<TBod> FBodPool;
+  TRecordPool<TSpoj> FSpojPool;
+  TRecordPool<TObrys> FObrysPool;
+  TRecordPool<TObrysBod> FObrysBodPool;
 };

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+// A block of at least `bytes` for records; blocks of HugeRecordBlock bytes lie on a boundary of
+// that size and are offered to the system for huge pages. Throws std::bad_alloc.
+constexpr size_t HugeRecordBlock = size_t(1) << 21;
+void* AllocateRecordBlock(size_t bytes);
+void FreeRecordBlock(void* block);
+
+// The memory of the records of one kind of a document: records are cut from large blocks and
+// freed records are kept for the next ones, so that a board of millions of records costs one
+// allocation per block instead of one per record, carries no allocator header per record and
+// lies together in memory. Blocks grow from a few kilobytes (small boards stay small) to 2 MB,
+// which the system may back with huge pages, sparing a page fault per 4 KB while a big board
+// is read. All blocks go back at once when the pool is dropped.
+//
+// Under AddressSanitizer every record is an allocation of its own instead, so that a use of a
+// freed record is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVLIN_RECORDS_ONE_BY_ONE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVLIN_RECORDS_ONE_BY_ONE 1
+#endif
+#endif
+
+template <typename T> class TRecordPool {
+  static_assert(std::is_trivially_destructible_v<T>, "records are dropped with their blocks");
+
+public:
+  // Whether dropping the pool frees its records; otherwise each must be deleted.
+#ifdef TAVLIN_RECORDS_ONE_BY_ONE
+  static constexpr bool DropsRecords = false;
+#else
+  static constexpr bool DropsRecords = true;
+#endif
+
+  TRecordPool() = default;
+  ~TRecordPool() {
+    Drop();
+  }
+  TRecordPool(const TRecordPool&) = delete;
+  TRecordPool& operator=(const TRecordPool&) = delete;
+
+  T* New() {
+    if constexpr (!DropsRecords)
+      return new T;
+    if (FFree) {
+      TSlot* slot = FFree;
+      FFree = slot->Next;
+      return new (slot) T;
+    }
+    if (FNext == FEnd)
+      Grow();
+    return new (FNext++) T;
+  }
+
+  void Delete(T* record) {
+    if constexpr (!DropsRecords) {
+      delete record;
+      return;
+    }
+    TSlot* slot = reinterpret_cast<TSlot*>(record);
+    slot->Next = FFree;
+    FFree = slot;
+  }
+
+  // Frees every block, and with them every record still in the pool.
+  void Drop() {
+    for (void* block : FBlocks)
+      FreeRecordBlock(block);
+    FBlocks.clear();
+    FFree = FNext = FEnd = nullptr;
+    FBlockRecords = FirstBlockRecords;
+  }
+
+private:
+  union TSlot {
+    TSlot* Next;
+    alignas(T) unsigned char Record[sizeof(T)];
+  };
+  static constexpr size_t FirstBlockRecords = 64;
+  static constexpr size_t MaxBlockRecords = std::max<size_t>(HugeRecordBlock / sizeof(TSlot), 1);
+
+  void Grow() {
+    const size_t bytes =
+        FBlockRecords == MaxBlockRecords ? HugeRecordBlock : FBlockRecords * sizeof(TSlot);
+    FBlocks.reserve(FBlocks.size() + 1);
+    void* block = AllocateRecordBlock(bytes);
+    FBlocks.push_back(block);
+    FNext = static_cast<TSlot*>(block);
+    FEnd = FNext + FBlockRecords;
+    FBlockRecords = std::min(FBlockRecords * 2, MaxBlockRecords);
+  }
+
+  std::vector<void*> FBlocks;
+  TSlot* FFree = nullptr;
+  TSlot* FNext = nullptr;
+  TSlot* FEnd = nullptr;
+  size_t FBlockRecords = FirstBlockRecords;
+};
