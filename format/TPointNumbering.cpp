@@ -27,3 +27,8 @@ uint32_t TPointNumbering::NumberOf(const TBod* bod) const {
         return (high << 16) | low;
   return low;
 }
+
+void TPointNumbering::Prefetch(const TBod* bod) const {
+  if (FColumns > 1 && bod->Number < FRows)
+    __builtin_prefetch(&FTable[size_t(bod->Number) * FColumns]);
+}

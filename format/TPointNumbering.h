@@ -14,6 +14,9 @@ public:
   TPointNumbering(TBod* head, uint32_t count);
 
   uint32_t NumberOf(const TBod* bod) const;
+  // Starts fetching what NumberOf will read for the point, whose own Number should already be
+  // at hand (fetched a while before).
+  void Prefetch(const TBod* bod) const;
 
 private:
   std::vector<const TBod*> FTable; // row: low 16 bits of the number; column: the high bits

@@ -11,6 +11,9 @@
 #include <unordered_map>
 
 namespace {
+// How many records ahead of the one written its memory is fetched.
+constexpr size_t FetchAhead = 8;
+
 // Indentation stops growing at this depth: a file nested deeper than any real board (say, a
 // hostile one of a million nested groups) would otherwise be written with a size growing as
 // the square of its depth. Spaces carry no meaning for the reader.
@@ -178,7 +181,13 @@ void TTavlinWriter::WriteGroupContent(size_t group, size_t indent) {
 void TTavlinWriter::WriteBody(size_t group, size_t indent) {
   Indent(indent);
   Text("<BODY>\r\n");
-  for (size_t i = FBody.Start[group]; i < FBody.Start[group + 1]; ++i) {
+  const size_t end = FBody.Start[group + 1];
+  for (size_t i = FBody.Start[group]; i < end; ++i) {
+    // The points of a group lie anywhere in memory: the ones a few lines on are fetched now.
+    if (i + 2 * FetchAhead < end)
+      __builtin_prefetch(&FBody.Records[i + 2 * FetchAhead]->Number);
+    if (i + FetchAhead < end)
+      FNumbers->Prefetch(FBody.Records[i + FetchAhead]);
     const TBod& b = *FBody.Records[i];
     Indent(indent + 1);
     Decimal(FNumbers->NumberOf(&b));
@@ -224,7 +233,30 @@ void TTavlinWriter::WriteObrys(const TObrys& obrys, size_t indent) {
 
 void TTavlinWriter::WriteSpoje() {
   Text(" <SPOJE>\r\n");
+  // Two walks run ahead of the one that writes: the first fetches the end points of the
+  // connections, the second, once those are there, what their numbers are looked up in.
+  const TSpoj* points = FTavlin.FSpoje;
+  const TSpoj* numbers = FTavlin.FSpoje;
+  for (size_t k = 0; k < 2 * FetchAhead && points; ++k, points = points->Next) {
+    __builtin_prefetch(&points->Bod1->Number);
+    __builtin_prefetch(&points->Bod2->Number);
+    if (k >= FetchAhead) {
+      FNumbers->Prefetch(numbers->Bod1);
+      FNumbers->Prefetch(numbers->Bod2);
+      numbers = numbers->Next;
+    }
+  }
   for (const TSpoj* s = FTavlin.FSpoje; s; s = s->Next) {
+    if (points) {
+      __builtin_prefetch(&points->Bod1->Number);
+      __builtin_prefetch(&points->Bod2->Number);
+      points = points->Next;
+    }
+    if (numbers) {
+      FNumbers->Prefetch(numbers->Bod1);
+      FNumbers->Prefetch(numbers->Bod2);
+      numbers = numbers->Next;
+    }
     Text("  ");
     Decimal(FNumbers->NumberOf(s->Bod1));
     Text(":");
