@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -177,7 +178,7 @@ TEST(QtCanvas, BoardPixelsLandWhereTheWriterPutsThem) {
 
 // Thin lines go straight into a plain image; with the painter clipped (to the whole image, so
 // the clipping itself changes nothing) they go through the painter. Both give the same pixels,
-// lines running off the image included.
+// for straight lines and slanted ones, solid and dotted, and lines running off the image.
 TEST(QtCanvas, ThinLinesSetThePixelsThePainterSets) {
   const auto draw = [](TCanvas& c) {
     uint32_t seed = 7;
@@ -189,8 +190,21 @@ TEST(QtCanvas, ThinLinesSetThePixelsThePainterSets) {
       c.SetPenColor({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)});
       c.SetPenStyle(i % 3 == 0 ? TPenStyle::psDot : TPenStyle::psSolid);
       c.SetPenWidth(i % 2);
-      c.MoveTo(next(120), next(100));
-      c.LineTo(next(120), next(100));
+      const int x = next(120), y = next(100);
+      c.MoveTo(x, y);
+      switch (i % 4) { // some straight, some leaving the image far away
+      case 0:
+        c.LineTo(next(120), y);
+        break;
+      case 1:
+        c.LineTo(x, next(100));
+        break;
+      case 2:
+        c.LineTo(next(120) * 1000, next(100) * 1000);
+        break;
+      default:
+        c.LineTo(next(120), next(100));
+      }
     }
   };
   const QImage direct = Paint(90, 70, draw);
@@ -206,4 +220,35 @@ TEST(QtCanvas, ThinLinesSetThePixelsThePainterSets) {
     for (int x = 0; x < direct.width(); ++x)
       ASSERT_EQ(direct.pixel(x, y), throughPainter.pixel(x, y)) << x << "," << y;
   EXPECT_NE(direct, Paint(90, 70, [](TCanvas&) {})); // something was drawn
+}
+
+// A one-pixel line sets, for every step along its longer axis but the last, the pixel whose
+// other coordinate is nearest the true line, halves rounded toward the line's end.
+TEST(QtCanvas, ThinLinesFollowTheNearestPixelRule) {
+  const QRgb black = Rgb(TavlinColors::Black);
+  uint32_t seed = 3;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % uint32_t(range));
+  };
+  for (int line = 0; line < 300; ++line) {
+    const int x1 = next(60), y1 = next(60), x2 = next(60), y2 = next(60);
+    const QImage image = Paint(60, 60, [&](TCanvas& c) {
+      c.MoveTo(x1, y1);
+      c.LineTo(x2, y2);
+    });
+    QImage expected(60, 60, QImage::Format_RGB32);
+    expected.fill(Paper);
+    const int dx = x2 - x1, dy = y2 - y1;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 0; i < steps; ++i) {
+      const int minorDelta = xMajor ? dy : dx;
+      const int offset = (2 * i * std::abs(minorDelta) + steps) / (2 * steps);
+      const int major = (xMajor ? x1 : y1) + ((xMajor ? dx : dy) < 0 ? -i : i);
+      const int minor = (xMajor ? y1 : x1) + (minorDelta < 0 ? -offset : offset);
+      expected.setPixel(xMajor ? major : minor, xMajor ? minor : major, black);
+    }
+    ASSERT_EQ(image, expected) << x1 << "," << y1 << " to " << x2 << "," << y2;
+  }
 }

@@ -36,14 +36,17 @@ QRect OutlineRect(int x1, int y1, int x2, int y2) {
 
 TQtCanvas::TQtCanvas(QPainter& painter) : FPainter(painter) {
   FPainter.setRenderHint(QPainter::Antialiasing, false);
-  UsePen();
-  UseBrush();
+  ApplyPen();
+  ApplyBrush();
 }
 
 // A width of 0 or 1 is a cosmetic pen, one pixel whatever the transformation (thin lines are
 // set pixel by pixel, the pen outlines rectangles and ellipses); wider pens get the round ends
 // of a wide line.
-void TQtCanvas::UsePen() {
+// Pen and brush reach the painter only when something is drawn with them: the board painting
+// sets them for every record, and most records draw nothing with the painter itself.
+void TQtCanvas::ApplyPen() {
+  FPenPending = false;
   QPen pen(ToQColor(FPenColor));
   pen.setWidth(FPenWidth <= 1 ? 0 : FPenWidth);
   pen.setCosmetic(FPenWidth <= 1);
@@ -54,7 +57,8 @@ void TQtCanvas::UsePen() {
   FPainter.setPen(pen);
 }
 
-void TQtCanvas::UseBrush() {
+void TQtCanvas::ApplyBrush() {
+  FBrushPending = false;
   FPainter.setBrush(ToQColor(FBrushColor));
 }
 
@@ -64,28 +68,28 @@ void TQtCanvas::SetPenColor(TColor color) {
   if (color == FPenColor)
     return;
   FPenColor = color;
-  UsePen();
+  FPenPending = true;
 }
 
 void TQtCanvas::SetPenWidth(int width) {
   if (width < 0 || width == FPenWidth)
     return;
   FPenWidth = width;
-  UsePen();
+  FPenPending = true;
 }
 
 void TQtCanvas::SetPenStyle(TPenStyle style) {
   if (style == FPenStyle)
     return;
   FPenStyle = style;
-  UsePen();
+  FPenPending = true;
 }
 
 void TQtCanvas::SetBrushColor(TColor color) {
   if (color == FBrushColor)
     return;
   FBrushColor = color;
-  UseBrush();
+  FBrushPending = true;
 }
 
 // The image the painter draws on, when pixels may be set in it directly with the result the
@@ -114,10 +118,13 @@ void TQtCanvas::MoveTo(int x, int y) {
 void TQtCanvas::LineTo(int x, int y) {
   const QPoint from = FPosition;
   FPosition = QPoint(x, y);
-  if (FPenWidth > 1)
+  if (FPenWidth > 1) {
+    if (FPenPending)
+      ApplyPen();
     FPainter.drawLine(from, FPosition);
-  else
+  } else {
     DrawThinLine(from, FPosition);
+  }
 }
 
 // One pixel on every step along the longer axis, the other coordinate rounded to the nearest
@@ -130,12 +137,27 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
   if (steps == 0)
     return;
+  // Straight into the image where the painter would set the same pixels; this is most of the
+  // time of painting a whole board, whose tracks are mostly one pixel wide.
+  QImage* const image = DirectImage();
+  uchar* const bits = image ? image->bits() : nullptr;
+  const qsizetype stride = image ? image->bytesPerLine() : 0;
+  const int64_t width = image ? image->width() : 0, height = image ? image->height() : 0;
+  const QRgb rgb = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
+  const auto row = [bits, stride](int64_t y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
   if (FPenStyle == TPenStyle::psSolid && (dx == 0 || dy == 0)) {
-    // Grid lines and cross-hairs: one filled run of pixels.
+    // Grid lines, cross-hairs and straight tracks: one filled run of pixels.
     const int64_t x1 = dx < 0 ? int64_t{to.x()} + 1 : from.x();
     const int64_t y1 = dy < 0 ? int64_t{to.y()} + 1 : from.y();
     const int64_t w = dx == 0 ? 1 : std::llabs(dx), h = dy == 0 ? 1 : std::llabs(dy);
-    FPainter.fillRect(QRectF(x1, y1, w, h), ToQColor(FPenColor));
+    if (!image) {
+      FPainter.fillRect(QRectF(x1, y1, w, h), ToQColor(FPenColor));
+      return;
+    }
+    const int64_t left = std::max<int64_t>(x1, 0), right = std::min<int64_t>(x1 + w, width);
+    const int64_t top = std::max<int64_t>(y1, 0), bottom = std::min<int64_t>(y1 + h, height);
+    for (int64_t y = top; y < bottom; ++y)
+      std::fill_n(row(y) + left, std::max<int64_t>(right - left, 0), rgb);
     return;
   }
   const int64_t major0 = xMajor ? from.x() : from.y(), minor0 = xMajor ? from.y() : from.x();
@@ -150,31 +172,36 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
     first = std::max(first, std::min(a, b));
     last = std::min(last, std::max(a, b));
   }
+  if (first > last)
+    return;
+  // The minor offset of step i is (2 i |delta| + steps) div (2 steps): worked out once for
+  // the first step and then carried from step to step.
+  const uint64_t delta = uint64_t(std::llabs(minorDelta)), twiceSteps = 2 * uint64_t(steps);
+  const unsigned __int128 start =
+      static_cast<unsigned __int128>(2 * uint64_t(first)) * delta + uint64_t(steps);
+  int64_t offset = static_cast<int64_t>(start / twiceSteps);
+  uint64_t rest = static_cast<uint64_t>(start % twiceSteps);
   const auto forEachPixel = [&](auto&& set) {
     for (int64_t i = first; i <= last; ++i) {
-      if (FPenStyle == TPenStyle::psDot && i % 2 != 0)
-        continue;
-      const __int128 twice =
-          static_cast<__int128>(2 * i) * (minorDelta < 0 ? -minorDelta : minorDelta);
-      const int64_t offset = static_cast<int64_t>((twice + steps) / (2 * steps));
-      const int64_t major = major0 + i * majorStep;
-      const int64_t minor = minor0 + (minorDelta < 0 ? -offset : offset);
-      if (xMajor)
-        set(major, minor);
-      else
-        set(minor, major);
+      if (FPenStyle == TPenStyle::psSolid || i % 2 == 0) {
+        const int64_t major = major0 + i * majorStep;
+        const int64_t minor = minor0 + (minorDelta < 0 ? -offset : offset);
+        if (xMajor)
+          set(major, minor);
+        else
+          set(minor, major);
+      }
+      rest += 2 * delta; // below 2 * twiceSteps, since delta <= steps
+      if (rest >= twiceSteps) {
+        rest -= twiceSteps;
+        ++offset;
+      }
     }
   };
-  // Straight into the image where the painter would set the same pixels; this is most of the
-  // time of painting a whole board, whose tracks are mostly one pixel wide.
-  if (QImage* image = DirectImage()) {
-    const QRgb rgb = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
-    const int64_t width = image->width(), height = image->height();
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
+  if (image) {
     forEachPixel([&](int64_t x, int64_t y) {
       if (x >= 0 && x < width && y >= 0 && y < height)
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+        row(y)[x] = rgb;
     });
     return;
   }
@@ -193,8 +220,13 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  if (Normalized(x1, y1, x2, y2))
-    FPainter.drawEllipse(OutlineRect(x1, y1, x2, y2));
+  if (!Normalized(x1, y1, x2, y2))
+    return;
+  if (FPenPending)
+    ApplyPen();
+  if (FBrushPending)
+    ApplyBrush();
+  FPainter.drawEllipse(OutlineRect(x1, y1, x2, y2));
 }
 
 void TQtCanvas::FrameRect(int x1, int y1, int x2, int y2) {
@@ -211,6 +243,8 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (!Normalized(x1, y1, x2, y2))
     return;
   FPainter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToQColor(FBrushColor));
+  if (FPenPending)
+    ApplyPen();
   FPainter.save();
   FPainter.setBrush(Qt::NoBrush);
   FPainter.drawRect(OutlineRect(x1, y1, x2, y2));

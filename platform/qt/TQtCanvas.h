@@ -34,8 +34,8 @@ public:
   void Rectangle(int x1, int y1, int x2, int y2) override;
 
 private:
-  void UsePen();
-  void UseBrush();
+  void ApplyPen();
+  void ApplyBrush();
   void DrawThinLine(QPoint from, QPoint to);
   QImage* DirectImage() const;
 
@@ -45,4 +45,6 @@ private:
   int FPenWidth = 1;
   TPenStyle FPenStyle = TPenStyle::psSolid;
   TColor FBrushColor{255, 255, 255};
+  bool FPenPending = false;   // the painter does not have the pen yet
+  bool FBrushPending = false; // nor the brush
 };
