@@ -10,6 +10,7 @@
 #include "TPohledGuard.h"
 #include "TQtCanvas.h"
 #include "TTavlin.h"
+#include "TTavlinIndex.h"
 
 #include <QImage>
 #include <QPainter>
@@ -109,6 +110,23 @@ void BM_FindActiveObrysy(benchmark::State& state) {
   FindActive(state, 2);
 }
 BENCHMARK(BM_FindActiveObrysy)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// The first mouse move over a board just read builds the index of its points, connections
+// and outlines, which later searches and paints use.
+void BM_IndexBuild(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TTavlin& tavlin = board.Shared();
+  TCanvasWriter writer(&tavlin);
+  TPohled pohled = board.MiddleView();
+  for (auto _ : state) {
+    tavlin.GetIndex().Forget();
+    pohled.EditMode = 1;
+    writer.FindActive(pohled, 100, 100);
+    pohled.EditMode = 2;
+    writer.FindActive(pohled, 100, 100);
+  }
+}
+BENCHMARK(BM_IndexBuild)->Apply(Sizes);
 
 // A point dragged across the view, as the work box does it: a hit test, then the move.
 void BM_Drag(benchmark::State& state) {
