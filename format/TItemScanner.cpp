@@ -49,23 +49,25 @@ uint32_t TItemScanner::IntegerRun() {
 }
 
 // [-]digits[.digits] with at most 19 significant digits and fewer than 28 after the point, the
-// run ending there, is converted as ParseTavlinReal converts it (leading zeros are not
-// significant, trailing zeros after the point are dropped); anything else goes to it.
-long double TItemScanner::RealRun(TSet value) {
+// run ending there, is read into its digits (leading zeros are not significant, trailing zeros
+// after the point are dropped) and taken as the run; anything else is left to the general
+// conversion, with the cursor at the start of the run.
+bool TItemScanner::QuickRun(TSet value, TQuickRun& run) {
   constexpr unsigned Minus = 4;
   const size_t size = FItem.size();
   size_t i = FPos;
-  const bool negative = (value & Minus) && i < size && FItem[i] == '-';
-  if (negative)
+  run.Negative = (value & Minus) && i < size && FItem[i] == '-';
+  if (run.Negative)
     ++i;
   uint64_t digits = 0;
   int significant = 0;
   size_t after = 0, trailingZeros = 0;
-  bool inFraction = false, anyDigit = false;
+  bool inFraction = false;
+  run.AnyDigit = false;
   for (; i < size; ++i) {
     const char c = FItem[i];
     if (c >= '0' && c <= '9') {
-      anyDigit = true;
+      run.AnyDigit = true;
       const unsigned d = unsigned(c - '0');
       if (digits != 0 || d != 0) {
         if (++significant > 19)
@@ -82,17 +84,41 @@ long double TItemScanner::RealRun(TSet value) {
       break;
     }
   }
-  if ((i < size && (SetOf(FItem[i]) & value)) || after >= 28) {
-    // An unusual run ("1-2", "1.2.3", twenty digits): the general way, from the run's start.
-    return ParseTavlinReal(Step(value, true));
-  }
+  if ((i < size && (SetOf(FItem[i]) & value)) || after >= 28)
+    return false; // "1-2", "1.2.3", twenty digits
   FLast = i - FPos;
-  if (!anyDigit)
-    return 0.0L; // "", "-", "." and "-." alike, without a sign
   for (size_t k = 0; k < trailingZeros; ++k)
     digits /= 10;
-  const long double v = TavlinRealOf(digits, after - trailingZeros);
-  return negative ? -v : v;
+  run.Digits = digits;
+  run.Scale = after - trailingZeros;
+  return true;
+}
+
+// As ParseTavlinReal converts the run; "", "-", "." and "-." are 0 without a sign.
+long double TItemScanner::RealRun(TSet value) {
+  TQuickRun run;
+  if (!QuickRun(value, run))
+    return ParseTavlinReal(Step(value, true));
+  if (!run.AnyDigit)
+    return 0.0L;
+  const long double v = TavlinRealOf(run.Digits, run.Scale);
+  return run.Negative ? -v : v;
+}
+
+// A whole number of the usual form goes from its digits straight into the bits of the stored
+// value, without a round trip through the extended type; anything else is stored as
+// ToStoredReal stores the number times the scale.
+Real48 TItemScanner::StoredRealRun(TSet value, uint32_t scale) {
+  TQuickRun run;
+  const bool quick = QuickRun(value, run);
+  if (quick && run.Scale == 0 && run.Digits < (uint64_t{1} << 40) / scale)
+    return WholeReal48(run.Digits * scale, run.Negative);
+  long double v = 0.0L;
+  if (!quick)
+    v = ParseTavlinReal(Step(value, true));
+  else if (run.AnyDigit)
+    v = run.Negative ? -TavlinRealOf(run.Digits, run.Scale) : TavlinRealOf(run.Digits, run.Scale);
+  return ToStoredReal(v * static_cast<long double>(scale));
 }
 
 uint32_t TItemScanner::Integer() {
@@ -108,6 +134,16 @@ long double TItemScanner::UnsignedReal() {
 long double TItemScanner::SignedReal() {
   SkipGap(DigitsPointAndMinus);
   return RealRun(DigitsPointAndMinus);
+}
+
+Real48 TItemScanner::StoredUnsignedReal() {
+  SkipGap(DigitsAndPoint);
+  return StoredRealRun(DigitsAndPoint, 1);
+}
+
+Real48 TItemScanner::StoredSignedReal(uint32_t scale) {
+  SkipGap(DigitsPointAndMinus);
+  return StoredRealRun(DigitsPointAndMinus, scale);
 }
 
 uint32_t TItemScanner::PointNumber() {

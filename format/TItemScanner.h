@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Real48.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,6 +18,10 @@ public:
   uint32_t Integer();
   long double UnsignedReal();
   long double SignedReal();
+  // The same reals as a record stores them (ToStoredReal), a signed one times the scale of
+  // the file's version (1 or 1000).
+  Real48 StoredUnsignedReal();
+  Real48 StoredSignedReal(uint32_t scale);
   // A point number: the gap ends at a digit or a ".", then only digits are taken.
   uint32_t PointNumber();
   // An unsigned real taken only for its digits before the point.
@@ -33,9 +39,16 @@ private:
   }
   // The same steps for the usual numbers, read as they are passed over: the gap, then the
   // value run converted on the way; a run of any unusual form is converted the general way.
+  struct TQuickRun {
+    uint64_t Digits; // the significant digits, trailing zeros after the point dropped
+    size_t Scale;    // how many of them stand after the point
+    bool Negative, AnyDigit;
+  };
   void SkipGap(TSet gap);
   uint32_t IntegerRun();
+  bool QuickRun(TSet value, TQuickRun& run);
   long double RealRun(TSet value);
+  Real48 StoredRealRun(TSet value, uint32_t scale);
 
   std::string_view FItem;
   size_t FPos = 0;

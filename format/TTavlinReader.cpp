@@ -171,24 +171,23 @@ void TTavlinReader::HandleText(TElement kind, std::string_view text) {
   }
 }
 
-long double TTavlinReader::CoordinateScale() const {
-  return FTavlin.FVerze == 1 ? 1000.0L : 1.0L;
+uint32_t TTavlinReader::CoordinateScale() const {
+  return FTavlin.FVerze == 1 ? 1000 : 1;
 }
 
 // A point item without sizes gets sizes 0, not the defaults of a new point.
 void TTavlinReader::ReadBod(std::string_view item) {
   TItemScanner s(item);
   const uint32_t number = s.PointNumber();
-  const long double x = s.SignedReal() * CoordinateScale();
-  const long double y = s.SignedReal() * CoordinateScale();
-  const long double holeIn = s.UnsignedReal();
-  const long double holeOut = s.UnsignedReal();
+  const Real48 x = s.StoredSignedReal(CoordinateScale());
+  const Real48 y = s.StoredSignedReal(CoordinateScale());
+  const Real48 holeIn = s.StoredUnsignedReal();
+  const Real48 holeOut = s.StoredUnsignedReal();
   const uint32_t flags = s.Integer();
-  TBod* bod =
-      FTavlin.AddBod(FSkupina, ToStoredReal(x), ToStoredReal(y), static_cast<uint16_t>(number));
+  TBod* bod = FTavlin.AddBod(FSkupina, x, y, static_cast<uint16_t>(number));
   bod->Flags = static_cast<uint8_t>(flags);
-  bod->HoleIn = ToStoredReal(holeIn);
-  bod->HoleOut = ToStoredReal(holeOut);
+  bod->HoleIn = holeIn;
+  bod->HoleOut = holeOut;
   FIndex.Add(number, bod);
 }
 
@@ -205,7 +204,7 @@ void TTavlinReader::ReadSpoj(std::string_view item) {
   p.Number1 = s.Integer();
   p.Number2 = s.Integer();
   p.Flags = s.Integer();
-  p.Thickness = ToStoredReal(s.UnsignedReal());
+  p.Thickness = s.StoredUnsignedReal();
   FIndex.Prefetch(p.Number1);
   FIndex.Prefetch(p.Number2);
   if (FPendingCount == SpojBatch)
@@ -242,9 +241,9 @@ void TTavlinReader::AddPendingSpoje() {
 
 void TTavlinReader::ReadObrysBod(std::string_view item) {
   TItemScanner s(item);
-  const long double x = s.SignedReal() * CoordinateScale();
-  const long double y = s.SignedReal() * CoordinateScale();
-  FTavlin.AddObrysBod(FObrys, ToStoredReal(x), ToStoredReal(y));
+  const Real48 x = s.StoredSignedReal(CoordinateScale());
+  const Real48 y = s.StoredSignedReal(CoordinateScale());
+  FTavlin.AddObrysBod(FObrys, x, y);
 }
 
 void TTavlinReader::ReadVerze(std::string_view item) {

@@ -67,7 +67,7 @@ private:
   void ReadBaseUnit(std::string_view item);
   void ReadAttr(std::string_view item);
   // The coordinate scale of the version in force when the item is read.
-  long double CoordinateScale() const;
+  uint32_t CoordinateScale() const;
 
   TTavlin& FTavlin;
   TSkupina* FSkupina = nullptr;

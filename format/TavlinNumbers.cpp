@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 bool IsDigit(char c) {
@@ -140,6 +141,18 @@ Real48 ToStoredReal(long double value) {
   if (!(std::fabs(value) < limit))
     return Real48();
   return Real48(value);
+}
+
+Real48 WholeReal48(uint64_t magnitude, bool negative) {
+  Real48::Bytes b{};
+  if (magnitude == 0)
+    return Real48::FromBytes(b); // 0 has no sign
+  const int bits = 64 - __builtin_clzll(magnitude);
+  const uint64_t packed = uint64_t(bits + 128) |
+                          (((magnitude << (40 - bits)) & ((uint64_t(1) << 39) - 1)) << 8) |
+                          (uint64_t(negative) << 47);
+  std::memcpy(b.data(), &packed, b.size());
+  return Real48::FromBytes(b);
 }
 
 size_t FormatDecimal(uint64_t value, char* out) {

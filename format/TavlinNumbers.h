@@ -29,6 +29,10 @@ long double TavlinRealOf(uint64_t digits, size_t scale);
 // rest of the file from reading.
 Real48 ToStoredReal(long double value);
 
+// The stored value of a whole number below 2^40 in magnitude, put together from its bits: what
+// ToStoredReal gives for it, without a trip through the extended type.
+Real48 WholeReal48(uint64_t magnitude, bool negative);
+
 // Largest buffer the two formatters below ever fill.
 constexpr size_t MaxNumberText = 64;
 

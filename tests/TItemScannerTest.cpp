@@ -1,7 +1,8 @@
-// The item scanner converts the usual numbers while it passes over them. Random items, some
-// as the writer makes them and many not at all, are read with it and with the two scan steps
-// of the format written out here (a gap step, a value step, then the general conversion of
-// the run), and every number must come out the same, to the bit and the sign of a zero.
+// The item scanner converts the usual numbers while it passes over them, and stores whole
+// numbers straight from their digits. Random items, some as the writer makes them and many
+// not at all, are read with it and with the two scan steps of the format written out here (a
+// gap step, a value step, then the general conversion of the run), and every number must come
+// out the same, to the bit and the sign of a zero, and be stored the same.
 
 #include "TItemScanner.h"
 #include "TavlinNumbers.h"
@@ -112,7 +113,19 @@ TEST(ItemScanner, ReadsEveryNumberAsTheScanStepsOfTheFormatDo) {
     TItemScanner fast(item);
     TReferenceScanner reference(item);
     for (int k = 0; k < 7; ++k) {
-      switch (random() % 4) {
+      switch (random() % 6) {
+      case 4:
+        ASSERT_EQ(fast.StoredUnsignedReal().GetBytes(),
+                  ToStoredReal(reference.UnsignedReal()).GetBytes())
+            << item;
+        break;
+      case 5: {
+        const uint32_t scale = random() % 2 ? 1 : 1000; // version 2 files, version 1 files
+        ASSERT_EQ(fast.StoredSignedReal(scale).GetBytes(),
+                  ToStoredReal(reference.SignedReal() * static_cast<long double>(scale)).GetBytes())
+            << item << " scale " << scale;
+        break;
+      }
       case 0:
         ASSERT_EQ(fast.Integer(), reference.Integer()) << item;
         break;
