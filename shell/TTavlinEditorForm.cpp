@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 // The prefix of a marked group's node: a right guillemet and a space.
@@ -49,6 +51,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, QWidget* paren
 // when the widget itself is torn down. Their work boxes hear of the document's end and drop
 // every reference into it, and no window paints in between.
 TTavlinEditorForm::~TTavlinEditorForm() {
+  ClearTree();
   FCanvasWriter.reset();
   FTavlin.reset();
   FAsistent.reset();
@@ -128,9 +131,7 @@ void TTavlinEditorForm::UpdateTreeView() {
   const TSkupina* remembered = NodeSkupina(SelectedNode());
   // Drawing is held back instead of hiding the tree, which would hand the focus elsewhere.
   TreeView->setUpdatesEnabled(false);
-  ++FChangingNodes;
-  TreeView->clear();
-  --FChangingNodes;
+  ClearTree();
   int counter = 0;
   FillSkupiny(FTavlin->GetSkupiny(), nullptr, remembered, counter);
   TreeView->setUpdatesEnabled(true);
@@ -139,26 +140,85 @@ void TTavlinEditorForm::UpdateTreeView() {
   FPanels[4]->setText(QString::number(counter) + QStringLiteral(" nactenych"));
 }
 
+// The tree is filled without recursion, so that a group tree thousands of levels deep (a file
+// may hold one) cannot exhaust the stack. Each node is added before its children; it is
+// expanded or collapsed, marked and selected once its children are in, as a recursive fill
+// would do it. Qt's tree slows down with the square of its depth, so groups below
+// MaxTreeDepth levels get no node (they stay in the document; no real board nests that deep).
+namespace {
+constexpr size_t MaxTreeDepth = 1000;
+} // namespace
+
 void TTavlinEditorForm::FillSkupiny(TSkupina* first, QTreeWidgetItem* parentNode,
                                     const TSkupina* remembered, int& counter) {
-  for (TSkupina* g = first; g; g = g->Next) {
-    auto* node = new QTreeWidgetItem;
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    SetNodeText(node, NameToQString(g->Name.View()));
-    SetNodeSkupina(node, g);
-    ++FChangingNodes;
-    if (parentNode)
-      parentNode->addChild(node);
-    else
-      TreeView->addTopLevelItem(node);
-    --FChangingNodes;
-    ++counter;
-    FillSkupiny(g->FirstChild, node, remembered, counter);
-    node->setExpanded((g->Flags & ExpandedFlag) != 0);
-    if (g->Flags & MarkFlag)
-      SetNodeText(node, MarkPrefix + node->text(0));
-    if (g == remembered)
-      TreeView->setCurrentItem(node);
+  struct TOpenNode {
+    TSkupina* Skupina;
+    QTreeWidgetItem* Node;
+  };
+  std::vector<TOpenNode> open;
+  TSkupina* g = first;
+  QTreeWidgetItem* parent = parentNode;
+  for (;;) {
+    if (g) {
+      QTreeWidgetItem* node = AddNode(g, parent);
+      ++counter;
+      open.push_back({g, node});
+      parent = node;
+      g = open.size() < MaxTreeDepth ? g->FirstChild : nullptr;
+      continue;
+    }
+    if (open.empty())
+      break;
+    const TOpenNode done = open.back();
+    open.pop_back();
+    FinishNode(done.Skupina, done.Node, remembered);
+    g = done.Skupina->Next;
+    parent = open.empty() ? parentNode : open.back().Node;
+  }
+}
+
+QTreeWidgetItem* TTavlinEditorForm::AddNode(TSkupina* skupina, QTreeWidgetItem* parentNode) {
+  auto* node = new QTreeWidgetItem;
+  node->setFlags(node->flags() | Qt::ItemIsEditable);
+  SetNodeText(node, NameToQString(skupina->Name.View()));
+  SetNodeSkupina(node, skupina);
+  ++FChangingNodes;
+  if (parentNode)
+    parentNode->addChild(node);
+  else
+    TreeView->addTopLevelItem(node);
+  --FChangingNodes;
+  return node;
+}
+
+void TTavlinEditorForm::FinishNode(TSkupina* skupina, QTreeWidgetItem* node,
+                                   const TSkupina* remembered) {
+  node->setExpanded((skupina->Flags & ExpandedFlag) != 0);
+  if (skupina->Flags & MarkFlag)
+    SetNodeText(node, MarkPrefix + node->text(0));
+  if (skupina == remembered)
+    TreeView->setCurrentItem(node);
+}
+
+void TTavlinEditorForm::ClearTree() {
+  ++FChangingNodes;
+  const QList<QTreeWidgetItem*> top = TreeView->invisibleRootItem()->takeChildren();
+  for (QTreeWidgetItem* node : top)
+    DeleteNodes(node);
+  --FChangingNodes;
+}
+
+// Deletes a node with every node below it. Qt deletes an item's children recursively, which a
+// tree thousands of levels deep would pay for with the stack; here each node is first parted
+// from its children, so every delete is of a single node.
+void TTavlinEditorForm::DeleteNodes(QTreeWidgetItem* top) {
+  std::vector<QTreeWidgetItem*> pending{top};
+  while (!pending.empty()) {
+    QTreeWidgetItem* node = pending.back();
+    pending.pop_back();
+    for (QTreeWidgetItem* child : node->takeChildren())
+      pending.push_back(child);
+    delete node;
   }
 }
 
@@ -198,7 +258,7 @@ void TTavlinEditorForm::DeleteBtnClick() {
     FTavlin->DeleteSkupina(skupina);
   SetNodeSkupina(node, nullptr);
   ++FChangingNodes;
-  delete node; // with its child nodes; the tree is not rebuilt
+  DeleteNodes(node); // with its child nodes; the tree is not rebuilt
   --FChangingNodes;
   UpdateStatusBar();
   FAsistent->RepaintAll();

@@ -60,6 +60,10 @@ private:
   void SetNodeText(QTreeWidgetItem* node, const QString& text);
   void FillSkupiny(TSkupina* first, QTreeWidgetItem* parentNode, const TSkupina* remembered,
                    int& counter);
+  QTreeWidgetItem* AddNode(TSkupina* skupina, QTreeWidgetItem* parentNode);
+  void FinishNode(TSkupina* skupina, QTreeWidgetItem* node, const TSkupina* remembered);
+  void ClearTree();
+  void DeleteNodes(QTreeWidgetItem* top);
   bool Editing() const;
 
   void TreeViewEdited(QTreeWidgetItem* node, const QString& text);

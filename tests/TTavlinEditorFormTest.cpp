@@ -375,3 +375,28 @@ TEST_F(EditorFormTest, ClosingTheDocumentWindowDestroysItsViewWindows) {
 }
 
 } // namespace
+
+// A file may hold a group tree nested far deeper than any board needs; showing, rebuilding,
+// deleting from and closing such a tree must not exhaust the stack. The tree shows the first
+// thousand levels.
+TEST_F(EditorFormTest, AGroupTreeTensOfThousandsOfLevelsDeepIsShownAndTornDown) {
+  constexpr int depth = 60000;
+  std::string text = "<TAVLIN>";
+  for (int i = 0; i < depth; ++i)
+    text += "<SKUPINA><NAZEV>G</NAZEV>";
+  for (int i = 0; i < depth; ++i)
+    text += "</SKUPINA>";
+  text += "<SPOJE></SPOJE></TAVLIN>\r\n";
+  WriteFile(FDir.File("deep.tvl"), text);
+
+  auto editor = std::make_unique<TTavlinEditorForm>(FDir.File("deep.tvl"));
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), depth);
+  TSkupina* second = editor->GetTavlin()->GetSkupiny()->FirstChild;
+  Select(*editor, second);
+  editor->UpdateTreeView();
+  EXPECT_EQ(editor->PanelText(4), QStringLiteral("1000 nactenych"));
+  editor->DeleteBtnClick(); // the node of the second level with everything below it
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
+  EXPECT_EQ(editor->TreeView->topLevelItem(0)->childCount(), 0);
+  editor.reset();
+}
