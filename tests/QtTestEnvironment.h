@@ -6,9 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+
+// Colours in failure messages as #rrggbb.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QColor& c, std::ostream* os) {
+  *os << c.name().toStdString();
+}
+QT_END_NAMESPACE
 
 namespace testing_support {
 

@@ -1,6 +1,7 @@
 #include "TTavlinPohledAsistent.h"
 #include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
+#include "TQtCanvas.h"
 #include "TTavlinPohledForm.h"
 #include "TWorkBox.h"
 #include "TavlinColors.h"
@@ -15,19 +16,10 @@
 
 using testing_support::NewEmptyTavlin;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QColor& c, std::ostream* os) {
-  *os << c.name().toStdString();
-}
-QT_END_NAMESPACE
-
 TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
 
-QColor ToQColor(TColor c) {
-  return QColor(c.R, c.G, c.B);
-}
 const QColor Black = ToQColor(TavlinColors::Black);
 const QColor White = ToQColor(TavlinColors::White);
 

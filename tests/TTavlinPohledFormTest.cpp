@@ -1,6 +1,7 @@
 #include "TTavlinPohledForm.h"
 #include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
+#include "TQtCanvas.h"
 #include "TTavlinPohledAsistent.h"
 #include "TWorkBox.h"
 #include "TavlinColors.h"
@@ -24,9 +25,6 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QColor& c, std::ostream* os) {
-  *os << c.name().toStdString();
-}
 inline void PrintTo(const QString& s, std::ostream* os) {
   *os << '"' << s.toStdString() << '"';
 }
@@ -36,9 +34,6 @@ TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
 
-QColor ToQColor(TColor c) {
-  return QColor(c.R, c.G, c.B);
-}
 const QColor Pink = ToQColor(TavlinColors::Pink);
 const QColor Black = ToQColor(TavlinColors::Black);
 const QColor White = ToQColor(TavlinColors::White);

@@ -1,6 +1,7 @@
 #include "TWorkBox.h"
 #include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
+#include "TQtCanvas.h"
 #include "TavlinColors.h"
 #include "TestSupport.h"
 
@@ -15,20 +16,10 @@
 
 using testing_support::NewEmptyTavlin;
 
-// Colours in failure messages as #rrggbb.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QColor& c, std::ostream* os) {
-  *os << c.name().toStdString();
-}
-QT_END_NAMESPACE
-
 TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
 
-QColor ToQColor(TColor c) {
-  return QColor(c.R, c.G, c.B);
-}
 const QColor Red = ToQColor(TavlinColors::Red);
 const QColor Pink = ToQColor(TavlinColors::Pink);
 const QColor Black = ToQColor(TavlinColors::Black);

@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
 QColor ToQColor(TColor c) {
   return QColor(c.R, c.G, c.B);
 }
 
+namespace {
 // The corners in order, right and bottom exclusive; false when nothing is covered.
 bool Normalized(int& x1, int& y1, int& x2, int& y2) {
   if (x2 < x1)

@@ -2,10 +2,14 @@
 
 #include "TCanvas.h"
 
+#include <QColor>
 #include <QPoint>
 
 class QImage;
 class QPainter;
+
+// The Qt colour of one of our colours.
+QColor ToQColor(TColor c);
 
 // The board canvas on a QPainter, with the pixel behaviour the painting relies on:
 // - no anti-aliasing;
