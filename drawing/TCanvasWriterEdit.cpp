@@ -212,6 +212,8 @@ void TCanvasWriter::MoveDragged(TPohled& pohled, Real48* field, Real48 value) {
   };
   if (move(pohled.DragBod, &TTavlin::MoveBod) || move(pohled.DragObrysBod, &TTavlin::MoveObrysBod))
     return;
+  if (static_cast<long double>(*field) == static_cast<long double>(value))
+    return;
   *field = value;
   if (Document)
     Document->CoordinatesChanged();

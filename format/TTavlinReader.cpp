@@ -22,27 +22,29 @@ void WarnUnreadable(const std::string& fileName) {
 
 void TTavlin::LoadFromFile(const std::string& fileName) {
   FVerze = 1;
-  TTavlinReader(*this).Load(fileName);
+  FLoadResult = TTavlinReader(*this).Load(fileName);
   FFileName = fileName;
   FModified = false;
+  MarkSaved();
 }
 
 // Only a name that names nothing makes a new document; anything that is there but cannot be
 // read as a file (a folder, a pipe or a device, a file without read permission, a path that
 // cannot be examined) gets the warning instead.
-void TTavlinReader::Load(const std::string& fileName) {
+TLoadResult TTavlinReader::Load(const std::string& fileName) {
   FNameTarget = &FTavlin.FName;
   struct stat st;
   if (::stat(fileName.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR)
+    if (errno == ENOENT || errno == ENOTDIR) {
       ShowMessage("Vytvoren tavlin, ktery bude ulozen jako: \r" + fileName);
-    else
-      WarnUnreadable(fileName);
-    return;
+      return TLoadResult::Missing;
+    }
+    WarnUnreadable(fileName);
+    return TLoadResult::Unreadable;
   }
   if (S_ISDIR(st.st_mode)) {
     WarnUnreadable(fileName);
-    return;
+    return TLoadResult::Unreadable;
   }
   // Only a plain file is read. A pipe without a writer would keep the open waiting, and a
   // device such as /dev/zero would keep the reader reading, for ever; the open does not wait
@@ -50,7 +52,7 @@ void TTavlinReader::Load(const std::string& fileName) {
   TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     WarnUnreadable(fileName);
-    return;
+    return TLoadResult::Unreadable;
   }
   ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK); // reads may wait
   // Every point line the writer makes is longer than 16 characters, so the numbers of its
@@ -59,6 +61,9 @@ void TTavlinReader::Load(const std::string& fileName) {
   FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
   TTavlinTokenizer tokens(file.Get());
   Parse(tokens);
+  if (FFoundTavlin)
+    return TLoadResult::Board;
+  return st.st_size == 0 ? TLoadResult::Empty : TLoadResult::NotABoard;
 }
 
 TTavlinReader::TElement TTavlinReader::KindOf(std::string_view tag) {
@@ -120,6 +125,7 @@ void TTavlinReader::Open(std::string_view tag) {
   switch (kind) {
   case TElement::Tavlin:
     FNameTarget = &FTavlin.FName;
+    FFoundTavlin = true;
     break;
   case TElement::Skupina:
     FSkupina = FTavlin.AddSkupina(FSkupina);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TTavlin;
+enum class TLoadResult;
 class TTavlinTokenizer;
 class TShortString;
 struct TSkupina;
@@ -22,8 +23,9 @@ public:
   explicit TTavlinReader(TTavlin& tavlin) : FTavlin(tavlin) {}
 
   // Reads the file, or tells the user that it does not exist (a new document) or cannot be
-  // read. A read error raises InOutError; the file is closed on every path.
-  void Load(const std::string& fileName);
+  // read, and says what it found. A read error raises InOutError; the file is closed on
+  // every path.
+  TLoadResult Load(const std::string& fileName);
 
 private:
   enum class TElement : uint8_t {
@@ -79,4 +81,5 @@ private:
   size_t FPendingCount = 0;
   std::vector<TOpenElement> FOpen;
   std::string FNames;
+  bool FFoundTavlin = false;
 };

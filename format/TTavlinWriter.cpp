@@ -54,26 +54,32 @@ void Bucket(T* head, size_t groups, GroupIndex groupIndex, std::vector<T*>& reco
 }
 } // namespace
 
-void TTavlin::SaveToFile(const std::string& fileName) {
-  TTavlinWriter(*this).Save(fileName);
+TSaveResult TTavlin::SaveToFile(const std::string& fileName) {
+  return TTavlinWriter(*this).Save(fileName);
+}
+
+bool TTavlin::SaveCopyToFile(const std::string& fileName) {
+  return TTavlinWriter(*this).WriteFile(fileName);
 }
 
 // A failure to create, write, flush or rename the file leaves the old file as it was and
 // shows one warning; the document stays modified. No error escapes to the caller.
-void TTavlinWriter::Save(const std::string& fileName) {
-  FTavlin.FVerze = 2;
+TSaveResult TTavlinWriter::Save(const std::string& fileName) {
+  FTavlin.FVerze = WrittenVersion;
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 &&
       MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?", TMsgDlgType::mtConfirmation,
                  Buttons(mbYes) | Buttons(mbNo)) != mbYes)
-    return;
+    return TSaveResult::Declined;
   if (!WriteFile(fileName)) {
     MessageDlg("Neni mozne vytvorit soubor \"" + fileName + "\"", TMsgDlgType::mtWarning,
                Buttons(mbOK));
-    return;
+    return TSaveResult::Failed;
   }
   FTavlin.FModified = false;
+  FTavlin.MarkSaved();
   MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation, Buttons(mbOK));
+  return TSaveResult::Saved;
 }
 
 bool TTavlinWriter::WriteFile(const std::string& fileName) {
@@ -129,7 +135,7 @@ void TTavlinWriter::WriteDocument() {
   Text("<TAVLIN>\r\n");
   WriteNazev(FTavlin.FName, 1);
   Text(" <VERZE>");
-  Decimal(FTavlin.FVerze);
+  Decimal(WrittenVersion);
   Text("</VERZE>\r\n <BASE_UNIT>");
   Real(FTavlin.FBaseUnit);
   Text("</BASE_UNIT>\r\n");

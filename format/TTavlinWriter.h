@@ -9,6 +9,7 @@
 #include <vector>
 
 class TTavlin;
+enum class TSaveResult;
 class TSafeFileWriter;
 class TPointNumbering;
 class TShortString;
@@ -22,9 +23,14 @@ class TTavlinWriter {
 public:
   explicit TTavlinWriter(TTavlin& tavlin) : FTavlin(tavlin) {}
 
-  void Save(const std::string& fileName);
+  TSaveResult Save(const std::string& fileName);
+  // Writes the file without asking or reporting anything; false on any failure.
+  bool WriteFile(const std::string& fileName);
 
 private:
+  // Every file this writer makes is of this version, whatever version was read.
+  static constexpr uint8_t WrittenVersion = 2;
+
   // The points and the outlines sorted by the group they belong to, in list order within
   // each group; group i (in the order of writing) owns [Start[i], Start[i + 1]).
   template <typename T> struct TBuckets {
@@ -32,7 +38,6 @@ private:
     std::vector<size_t> Start;
   };
 
-  bool WriteFile(const std::string& fileName);
   void SortByGroup();
   void WriteDocument();
   void WriteGroups();

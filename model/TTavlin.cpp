@@ -15,6 +15,12 @@ template <typename T> void Unlink(T* r, T*& head) {
     head = r->Next;
 }
 
+// A value set to what it already is (a move to where a record lies, a click that starts no
+// drag, a snap to the same spot) is no change.
+bool Same(Real48 a, Real48 b) {
+  return static_cast<long double>(a) == static_cast<long double>(b);
+}
+
 template <typename T> void LinkAtHead(T* r, T*& head) {
   r->Prev = nullptr;
   r->Next = head;
@@ -24,13 +30,17 @@ template <typename T> void LinkAtHead(T* r, T*& head) {
 }
 } // namespace
 
-TTavlin::TTavlin(const std::string& fileName) : FIndex(std::make_unique<TTavlinIndex>(*this)) {
+TTavlin::TTavlin(const std::string& fileName) : TTavlin(fileName, fileName) {}
+
+TTavlin::TTavlin(const std::string& fileName, const std::string& readFrom)
+    : FIndex(std::make_unique<TTavlinIndex>(*this)) {
   try {
-    LoadFromFile(fileName);
+    LoadFromFile(readFrom);
   } catch (...) {
     FreeAll(); // no destructor runs for a constructor that throws
     throw;
   }
+  FFileName = fileName;
 }
 
 TTavlin::~TTavlin() {
@@ -104,6 +114,13 @@ void TTavlin::FreeAll() {
   }
 }
 
+void TTavlin::SetUnsaved(bool unsaved) {
+  if (FUnsaved == unsaved)
+    return;
+  FUnsaved = unsaved;
+  Notify([this](TTavlinListener& l) { l.UnsavedChanged(this); });
+}
+
 void TTavlin::LinkSpojEnd(TBod* bod, TSpoj* spoj, TSpojEnd& end) {
   end.Spoj = spoj;
   LinkAtHead(&end, bod->FirstEnd);
@@ -122,6 +139,7 @@ TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
   LinkAtHead(b, FBody);
   ++FBodCount;
   FIndex->BodAdded(b);
+  NoteChange();
   return b;
 }
 
@@ -138,6 +156,7 @@ TSpoj* TTavlin::AddSpoj(TBod* bod1, TBod* bod2) {
   LinkAtHead(s, FSpoje);
   ++FSpojCount;
   FIndex->SpojAdded(s);
+  NoteChange();
   return s;
 }
 
@@ -147,6 +166,7 @@ TObrys* TTavlin::AddObrys(TSkupina* skupina) {
   LinkAtHead(o, FObrysy);
   ++FObrysCount;
   FIndex->ObrysAdded(o);
+  NoteChange();
   return o;
 }
 
@@ -160,6 +180,7 @@ TObrysBod* TTavlin::AddObrysBod(TObrys* obrys, Real48 x, Real48 y) {
   v->Obrys = obrys;
   LinkAtHead(v, obrys->FirstBod);
   ++FObrysBodCount;
+  NoteChange();
   return v;
 }
 
@@ -168,6 +189,7 @@ TSkupina* TTavlin::AddSkupina(TSkupina* parent) {
   g->Parent = parent;
   LinkAtHead(g, parent ? parent->FirstChild : FSkupiny);
   ++FSkupinaCount;
+  NoteChange();
   return g;
 }
 
@@ -185,6 +207,7 @@ void TTavlin::DeleteSpoj(TSpoj*& spoj) {
   FSpojPool.Delete(s);
   --FSpojCount;
   FModified = true;
+  NoteChange();
   spoj = nullptr;
 }
 
@@ -204,6 +227,7 @@ void TTavlin::DeleteBod(TBod*& bod) {
   FBodPool.Delete(b);
   --FBodCount;
   FModified = true;
+  NoteChange();
   bod = nullptr;
 }
 
@@ -224,20 +248,23 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
   FObrysPool.Delete(o);
   --FObrysCount;
   FModified = true;
+  NoteChange();
   obrys = nullptr;
 }
 
 void TTavlin::MoveBod(TBod* bod, Real48 x, Real48 y) {
-  if (!bod)
+  if (!bod || (Same(bod->X, x) && Same(bod->Y, y)))
     return;
+  NoteChange();
   FIndex->BodMoving(bod);
   bod->X = x;
   bod->Y = y;
 }
 
 void TTavlin::MoveObrysBod(TObrysBod* vertex, Real48 x, Real48 y) {
-  if (!vertex)
+  if (!vertex || (Same(vertex->X, x) && Same(vertex->Y, y)))
     return;
+  NoteChange();
   if (vertex->Obrys)
     FIndex->ObrysChanging(vertex->Obrys);
   else
@@ -247,6 +274,7 @@ void TTavlin::MoveObrysBod(TObrysBod* vertex, Real48 x, Real48 y) {
 }
 
 void TTavlin::CoordinatesChanged() {
+  NoteChange();
   FIndex->Forget();
 }
 
@@ -335,12 +363,16 @@ void TTavlin::MarkNet(TSpoj* spoj) {
 
 void TTavlin::SetThicknessOfMarked(Real48 thickness) {
   for (TSpoj* s = FSpoje; s; s = s->Next)
-    if (s->Flags & MarkFlag)
+    if ((s->Flags & MarkFlag) && !Same(s->Thickness, thickness)) {
       s->Thickness = thickness;
+      NoteChange();
+    }
 }
 
 void TTavlin::SetHoleOfMarked(Real48 size) {
   for (TBod* b = FBody; b; b = b->Next)
-    if (b->Flags & MarkFlag)
+    if ((b->Flags & MarkFlag) && !Same(b->HoleOut, size)) {
       b->HoleOut = size;
+      NoteChange();
+    }
 }

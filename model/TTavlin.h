@@ -13,6 +13,22 @@
 
 class TTavlinIndex;
 
+// What reading the document's file found.
+enum class TLoadResult {
+  Missing,    // no such file: a new document
+  Board,      // a board file (it has a TAVLIN element)
+  Empty,      // an empty file: a new document that will be saved there
+  NotABoard,  // a file with text but no TAVLIN element (a program, a picture, a letter)
+  Unreadable, // a folder, a device, a file without read permission
+};
+
+// How a save ended.
+enum class TSaveResult {
+  Saved,
+  Declined, // the user chose not to overwrite the file
+  Failed,   // the file could not be written; the old one is as it was
+};
+
 // A board document: owns every point, connection, outline, outline vertex and group, keeps
 // them in doubly linked lists with new records at the head, and keeps the counts in step.
 class TTavlin {
@@ -20,11 +36,14 @@ public:
   // Creates the empty document and reads the file at once (a missing file makes a new,
   // empty document). A read error raises InOutError out of the constructor.
   explicit TTavlin(const std::string& fileName);
+  // The document of fileName, read from another file (a recovery copy of its changes).
+  TTavlin(const std::string& fileName, const std::string& readFrom);
   virtual ~TTavlin();
   TTavlin(const TTavlin&) = delete;
   TTavlin& operator=(const TTavlin&) = delete;
 
-  // Adding. Each hands the new record back; none changes FModified.
+  // Adding. Each hands the new record back; none changes FModified. Every change of the
+  // document except marks and expanded groups counts as an unsaved change (IsUnsaved).
   TBod* AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number);
   TSpoj* AddSpoj(TBod* bod1, TBod* bod2); // nil when either end is nil
   TObrys* AddObrys(TSkupina* skupina);
@@ -64,10 +83,27 @@ public:
   void CreateSkupinaAfter(TSkupina* after, std::string_view name);
   void MergeSkupiny();
   void SplitSpoj(TSpoj*& spoj, TSkupina* skupina, Real48 x, Real48 y);
+  // The name keeps its first 64 characters. Does nothing for nil.
+  void RenameSkupina(TSkupina* skupina, std::string_view name);
 
   // The file.
   void LoadFromFile(const std::string& fileName);
-  void SaveToFile(const std::string& fileName);
+  // Asks before it replaces a file and reports the outcome in a message box.
+  TSaveResult SaveToFile(const std::string& fileName);
+  // Writes the board to the file as a save would, safely, but without asking or telling
+  // anything and without changing the document (a recovery copy). False on any failure.
+  bool SaveCopyToFile(const std::string& fileName);
+  TLoadResult GetLoadResult() const { return FLoadResult; }
+
+  // Unsaved changes: set by every change that a save would write except marks and the
+  // expanded state of groups, cleared by reading and by a successful save. Kept apart from
+  // FModified, whose meaning the file format fixes.
+  bool IsUnsaved() const { return FUnsaved; }
+  // Counts the changes ever made; tells whether anything changed since a given moment.
+  uint64_t GetChangeCount() const { return FChangeCount; }
+  // A board restored from a recovery copy holds changes its own file does not.
+  void MarkUnsaved() { SetUnsaved(true); }
+  void MarkSaved() { SetUnsaved(false); }
 
   // Read access.
   TBod* GetBody() const { return FBody; }
@@ -107,10 +143,19 @@ private:
       f(*l);
   }
   void FreeAll();
+  void NoteChange() {
+    ++FChangeCount;
+    if (!FUnsaved)
+      SetUnsaved(true);
+  }
+  void SetUnsaved(bool unsaved);
 
   TShortString FName;
   std::string FFileName;
   bool FModified = false;
+  bool FUnsaved = false;
+  uint64_t FChangeCount = 0;
+  TLoadResult FLoadResult = TLoadResult::Missing;
   int32_t FBodCount = 0;
   int32_t FSpojCount = 0;
   int32_t FObrysCount = 0;

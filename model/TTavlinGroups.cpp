@@ -65,6 +65,7 @@ void TTavlin::RemoveGroupRecursive(TSkupina* g) {
     delete victim;
     --FSkupinaCount;
     FModified = true;
+    NoteChange();
   }
   if (next)
     next->Prev = prev;
@@ -120,6 +121,7 @@ void TTavlin::DissolveSkupina(TSkupina*& skupina) {
   skupina = nullptr;
   --FSkupinaCount;
   FModified = true;
+  NoteChange();
 }
 
 void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
@@ -128,6 +130,7 @@ void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
   TSkupina* g = new TSkupina;
   ++FSkupinaCount;
   FModified = true;
+  NoteChange();
   g->Name = name;
   if (after) {
     g->Parent = after->Parent;
@@ -142,6 +145,16 @@ void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
 }
 
 void TTavlin::MergeSkupiny() {}
+
+void TTavlin::RenameSkupina(TSkupina* skupina, std::string_view name) {
+  if (!skupina)
+    return;
+  const TShortString renamed(name);
+  if (skupina->Name == renamed)
+    return;
+  skupina->Name = renamed;
+  NoteChange();
+}
 
 // Replaces the connection by a point on it nearest to (x, y) and two connections to its ends.
 // Every intermediate is stored as a 6-byte real, as the coordinates themselves are.

@@ -8,7 +8,8 @@ struct TSkupina;
 class TTavlin;
 
 // Told by the document about every record just before it is freed, so that whoever keeps a
-// plain reference to a record (a view's active objects and drag target) can drop it in time.
+// plain reference to a record (a view's active objects and drag target) can drop it in time,
+// and about its unsaved state, which window captions show.
 class TTavlinListener {
 public:
   virtual ~TTavlinListener() = default;
@@ -17,6 +18,8 @@ public:
   virtual void ObrysRemoving(TObrys* obrys) {}
   virtual void ObrysBodRemoving(TObrysBod* vertex) {}
   virtual void SkupinaRemoving(TSkupina* skupina) {}
+  // The document's unsaved changes came or went (IsUnsaved).
+  virtual void UnsavedChanged(TTavlin* tavlin) {}
   // The document is being destroyed; it tells nothing more after this.
   virtual void TavlinDestroying(TTavlin* tavlin) {}
 };

@@ -1,8 +1,8 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the exact command and stops.
 
-TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-  libbenchmark-dev)
+TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
+  libgmock-dev libbenchmark-dev)
 
 tavlin_missing_packages() {
   local missing=() pkg

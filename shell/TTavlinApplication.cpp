@@ -2,9 +2,21 @@
 
 #include "MessageDialogs.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include <exception>
 
-TTavlinApplication::TTavlinApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+// The program speaks Czech whatever the user's locale: its own texts are Czech, and Qt's
+// standard buttons ("Ano", "Storno") and file dialogs follow them. Without the translation
+// installed they stay in English, which is no reason not to start. The per-user folders
+// (recovery copies) are named after the application.
+TTavlinApplication::TTavlinApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("tavlin"));
+  if (FQtTranslator.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&FQtTranslator);
+}
 
 bool TTavlinApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -5,8 +5,10 @@
 #include "TCanvasWriter.h"
 #include "TTavlin.h"
 #include "TTavlinPohledAsistent.h"
+#include "TTavlinPohledForm.h"
 #include "TavlinText.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -15,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -33,17 +37,30 @@ QString FileNameWithoutDirectory(const std::string& fileName) {
 } // namespace
 
 TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, QWidget* parent)
+    : TTavlinEditorForm(fileName, std::string(), parent) {}
+
+TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::string& readFrom,
+                                     QWidget* parent)
     : QMdiSubWindow(parent) {
   setWindowTitle(QStringLiteral("MDI Child"));
   resize(429, 215);
-  // Closing asks nothing about unsaved changes and frees the window with its document.
+  // Closing frees the window with its document (after the unsaved-changes question).
   setAttribute(Qt::WA_DeleteOnClose);
   CreateControls();
 
-  FTavlin = std::make_unique<TTavlin>(fileName);
+  const bool recovered = !readFrom.empty();
+  FTavlin = std::make_unique<TTavlin>(fileName, recovered ? readFrom : fileName);
+  FNeverSaved = !recovered && FTavlin->GetLoadResult() == TLoadResult::Missing;
+  if (recovered) {
+    std::error_code error;
+    FNeverSaved = !std::filesystem::exists(fileName, error);
+    FTavlin->MarkUnsaved();
+  }
+  FTavlin->AddListener(this);
   FCanvasWriter = std::make_unique<TCanvasWriter>(FTavlin.get());
   FAsistent = std::make_unique<TTavlinPohledAsistent>(FCanvasWriter.get());
   SetCaption(fileName);
+  ShowUnsaved();
   UpdateTreeView();
 }
 
@@ -51,6 +68,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, QWidget* paren
 // when the widget itself is torn down. Their work boxes hear of the document's end and drop
 // every reference into it, and no window paints in between.
 TTavlinEditorForm::~TTavlinEditorForm() {
+  FTavlin->RemoveListener(this);
   ClearTree();
   FCanvasWriter.reset();
   FTavlin.reset();
@@ -94,9 +112,68 @@ void TTavlinEditorForm::CreateControls() {
   connect(TreeView, &QTreeWidget::itemCollapsed, this, &TTavlinEditorForm::TreeViewCollapsed);
 }
 
+// "[*]" is where Qt shows the unsaved-changes marker, a "*", while the window is modified.
 void TTavlinEditorForm::SetCaption(const std::string& fileName) {
   setWindowTitle(FileNameWithoutDirectory(fileName) + QStringLiteral(" (") +
-                 NameToQString(FTavlin->GetName()) + QStringLiteral(")"));
+                 NameToQString(FTavlin->GetName()) + QStringLiteral(")[*]"));
+}
+
+bool TTavlinEditorForm::IsUnsaved() const {
+  return FTavlin->IsUnsaved();
+}
+
+void TTavlinEditorForm::UnsavedChanged(TTavlin*) {
+  ShowUnsaved();
+  emit UnsavedStateChanged(FTavlin->IsUnsaved());
+}
+
+void TTavlinEditorForm::ShowUnsaved() {
+  const bool unsaved = FTavlin->IsUnsaved();
+  setWindowModified(unsaved);
+  for (TPohledItem* item = FAsistent->GetPohledy(); item; item = item->Next)
+    item->Form->setWindowModified(unsaved);
+}
+
+bool TTavlinEditorForm::QueryClose() {
+  if (!FTavlin->IsUnsaved())
+    return true;
+  const QString question = QString::fromUtf8("Uložit změny v dokumentu \"%1\"?")
+                               .arg(FileNameWithoutDirectory(FTavlin->GetFileName()));
+  switch (MessageDlg(question.toUtf8().toStdString(), TMsgDlgType::mtConfirmation,
+                     Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel))) {
+  case mbYes:
+    return SaveBeforeClose();
+  case mbNo:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// A document that was never saved is saved under a name the user picks; the window closes
+// only when the save succeeded.
+bool TTavlinEditorForm::SaveBeforeClose() {
+  std::string name;
+  if (FNeverSaved && FSaveAsPrompt) {
+    const std::optional<std::string> chosen = FSaveAsPrompt();
+    if (!chosen)
+      return false;
+    name = *chosen;
+  }
+  return SaveDocument(name) == TSaveResult::Saved;
+}
+
+void TTavlinEditorForm::CloseAsked() {
+  FCloseAsked = true;
+  close();
+}
+
+void TTavlinEditorForm::closeEvent(QCloseEvent* event) {
+  if (!FCloseAsked && !QueryClose()) {
+    event->ignore();
+    return;
+  }
+  QMdiSubWindow::closeEvent(event);
 }
 
 QString TTavlinEditorForm::PanelText(int panel) const {
@@ -231,15 +308,19 @@ void TTavlinEditorForm::UpdateStatusBar() {
 
 // A write error after the file was opened is reported here, as the message loop must not see
 // an exception; the caption follows the name whatever the outcome.
-void TTavlinEditorForm::SaveDocument(const std::string& fileName) {
+TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   const std::string name = fileName.empty() ? FTavlin->GetFileName() : fileName;
+  TSaveResult result = TSaveResult::Failed;
   try {
-    FTavlin->SaveToFile(name);
+    result = FTavlin->SaveToFile(name);
   } catch (const InOutError& error) {
     MessageDlg("Soubor \"" + name + "\" se nepodarilo ulozit: " + error.what(),
                TMsgDlgType::mtError, Buttons(mbOK));
   }
+  if (result == TSaveResult::Saved && name == FTavlin->GetFileName())
+    FNeverSaved = false;
   SetCaption(name);
+  return result;
 }
 
 void TTavlinEditorForm::CreateBtnClick() {
@@ -283,7 +364,10 @@ void TTavlinEditorForm::UpdateBtnClick() {
 }
 
 TTavlinPohledForm* TTavlinEditorForm::PohledBtnClick() {
-  return FAsistent->AddPohled(this);
+  TTavlinPohledForm* pohled = FAsistent->AddPohled(this);
+  if (pohled)
+    pohled->setWindowModified(FTavlin->IsUnsaved());
+  return pohled;
 }
 
 void TTavlinEditorForm::SloucitBtnClick() {
@@ -301,7 +385,7 @@ void TTavlinEditorForm::TreeViewEdited(QTreeWidgetItem* node, const QString& tex
   if (FChangingNodes > 0)
     return;
   if (TSkupina* skupina = NodeSkupina(node))
-    skupina->Name = QStringToName(text); // the name keeps its first 64 characters
+    FTavlin->RenameSkupina(skupina, QStringToName(text)); // keeps its first 64 characters
 }
 
 // Also runs while UpdateTreeView expands a node, and then sets the bit that is already set.

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "TTavlinListener.h"
+
 #include <QMdiSubWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -15,22 +19,41 @@ class TTavlin;
 class TTavlinPohledAsistent;
 class TTavlinPohledForm;
 struct TSkupina;
+enum class TSaveResult;
 
 // The MDI child of one open document: the group tree, the counts in the status bar, the
 // group commands and saving. It owns the document, its writer and its view assistant, and
-// it is the owner of the document's view windows, which go with it.
-class TTavlinEditorForm : public QMdiSubWindow {
+// it is the owner of the document's view windows, which go with it. Its caption and those of
+// its views carry the unsaved-changes marker, and closing it with unsaved changes asks first.
+class TTavlinEditorForm : public QMdiSubWindow, private TTavlinListener {
   Q_OBJECT
 public:
   // Reads the file at once (a missing file gives a new document). A read error raises
   // InOutError; no window is made then.
   explicit TTavlinEditorForm(const std::string& fileName, QWidget* parent = nullptr);
+  // The document of fileName as a recovery copy holds it: read from readFrom, with unsaved
+  // changes.
+  TTavlinEditorForm(const std::string& fileName, const std::string& readFrom,
+                    QWidget* parent = nullptr);
   ~TTavlinEditorForm() override;
 
   void UpdateTreeView();
   void UpdateStatusBar();
   // Saves under the given name, or under the document's own file name when it is empty.
-  void SaveDocument(const std::string& fileName);
+  TSaveResult SaveDocument(const std::string& fileName);
+
+  // Unsaved changes: asks "save?" and saves when told to. True when the window may close:
+  // nothing unsaved, the user chose not to save, or the save succeeded.
+  bool QueryClose();
+  // Closes without asking again (the user has answered QueryClose).
+  void CloseAsked();
+  // Asks for the file name under which a document that was never saved is saved before it
+  // closes; nothing when the user cancels.
+  using TSaveAsPrompt = std::function<std::optional<std::string>()>;
+  void SetSaveAsPrompt(TSaveAsPrompt prompt) { FSaveAsPrompt = std::move(prompt); }
+  // A new document whose file does not exist yet and that was not saved there since.
+  bool IsNeverSaved() const { return FNeverSaved; }
+  bool IsUnsaved() const;
 
   void CreateBtnClick();
   void DeleteBtnClick();
@@ -49,12 +72,20 @@ public:
 
   static constexpr int PanelCount = 5;
 
+signals:
+  // The document's unsaved changes came or went.
+  void UnsavedStateChanged(bool unsaved);
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void CreateControls();
   void SetCaption(const std::string& fileName);
+  void UnsavedChanged(TTavlin* tavlin) override;
+  void ShowUnsaved();
+  bool SaveBeforeClose();
   QTreeWidgetItem* SelectedNode() const;
   void SetNodeSkupina(QTreeWidgetItem* node, TSkupina* skupina);
   void SetNodeText(QTreeWidgetItem* node, const QString& text);
@@ -74,6 +105,9 @@ private:
   QLabel* FPanels[PanelCount] = {};
   // Set while the program itself changes node texts, so that only the user's edits rename.
   int FChangingNodes = 0;
+  bool FCloseAsked = false;
+  bool FNeverSaved = false;
+  TSaveAsPrompt FSaveAsPrompt;
 
   std::unique_ptr<TTavlin> FTavlin;
   std::unique_ptr<TCanvasWriter> FCanvasWriter;

@@ -2,9 +2,12 @@
 
 #include "MessageDialogs.h"
 #include "SpeedButtonGlyphs.h"
+#include "TAutosave.h"
+#include "TTavlin.h"
 #include "TTavlinEditorForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -13,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -80,6 +84,7 @@ TTavlinMainForm::TTavlinMainForm(QWidget* parent) : QMainWindow(parent) {
   UpdateMenuItems();
 }
 
+// A clean end: the recovery copies go with the autosave, before the document windows.
 TTavlinMainForm::~TTavlinMainForm() {
   FormDestroy();
 }
@@ -194,6 +199,14 @@ void TTavlinMainForm::ConnectSpeedButtons() {
 
 void TTavlinMainForm::FormCreate() {
   qApp->installEventFilter(this);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    const bool interaction = manager.allowsInteraction();
+    const bool ending = SessionEnding(interaction);
+    if (interaction)
+      manager.release();
+    if (!ending)
+      manager.cancel();
+  });
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &TTavlinMainForm::ActiveFormChange);
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TTavlinMainForm::ActiveFormChange);
 }
@@ -203,7 +216,8 @@ void TTavlinMainForm::FormDestroy() {
   qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
   disconnect(FMdiArea, nullptr, this, nullptr);
-  for (TTavlinEditorForm* editor : EditorWindows())
+  // Closed windows waiting for their deletion too.
+  for (TTavlinEditorForm* editor : FMdiArea->findChildren<TTavlinEditorForm*>())
     disconnect(editor, nullptr, this, nullptr);
 }
 
@@ -280,13 +294,20 @@ void TTavlinMainForm::UpdateWindowList() {
   int number = 0;
   for (QMdiSubWindow* child : children) {
     ++number;
+    // The caption as the window shows it, with the marker of unsaved changes.
+    QString caption = child->windowTitle();
+    caption.replace(QStringLiteral("[*]"),
+                    child->isWindowModified() ? QStringLiteral("*") : QString());
     QAction* item = Window1->addAction(QStringLiteral("&%1 %2").arg(number).arg(
-        child->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"))));
     item->setCheckable(true);
     item->setChecked(child == FMdiArea->currentSubWindow());
     connect(item, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(child)] {
-      if (window)
-        FMdiArea->setActiveSubWindow(window);
+      if (!window)
+        return;
+      if (window->isMinimized())
+        window->showNormal();
+      FMdiArea->setActiveSubWindow(window);
     });
     FWindowListItems.append(item);
   }
@@ -297,23 +318,127 @@ void TTavlinMainForm::UpdateWindowList() {
 
 TTavlinEditorForm* TTavlinMainForm::OpenDocumentWindow(const QString& fileName) {
   const std::string name = QFile::encodeName(fileName).toStdString();
-  TTavlinEditorForm* editor = nullptr;
+  TTavlinEditorForm* editor = CreateEditor(name, std::string());
+  if (!editor)
+    return nullptr;
+  // Shown as an empty board, a file of something else would be destroyed by the next save.
+  if (editor->GetTavlin()->GetLoadResult() == TLoadResult::NotABoard) {
+    delete editor;
+    MessageDlg("Soubor \"" + name + "\" neni deska Tavlin.", TMsgDlgType::mtWarning, Buttons(mbOK));
+    return nullptr;
+  }
+  ShowEditor(editor);
+  return editor;
+}
+
+TTavlinEditorForm* TTavlinMainForm::CreateEditor(const std::string& fileName,
+                                                 const std::string& readFrom) {
   try {
-    editor = new TTavlinEditorForm(name);
+    return new TTavlinEditorForm(fileName, readFrom);
   } catch (const std::exception& error) {
     // A file that cannot be opened the document reports itself and opens empty; an error
     // that ends reading part way leaves no document to show, and the user hears why.
+    const std::string& name = readFrom.empty() ? fileName : readFrom;
     MessageDlg("Soubor \"" + name + "\" se nepodarilo nacist: " + error.what(),
                TMsgDlgType::mtError, Buttons(mbOK));
     return nullptr;
   }
+}
+
+void TTavlinMainForm::ShowEditor(TTavlinEditorForm* editor) {
+  editor->SetSaveAsPrompt([this] { return AskSaveAsName(); });
+  if (FAutosave)
+    FAutosave->Watch(editor); // a restored window is watched already, with its copy
   FMdiArea->addSubWindow(editor);
   connect(editor, &QObject::destroyed, this, &TTavlinMainForm::ActiveFormChange);
   editor->show();
   FMdiArea->setActiveSubWindow(editor);
   UpdateCaption();
   ActiveFormChange();
-  return editor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keeping the user's work
+
+void TTavlinMainForm::StartRecovery(const QString& folder) {
+  FAutosave = std::make_unique<TAutosave>(QFile::encodeName(folder).toStdString());
+  connect(FAutosave.get(), &TAutosave::Failed, this,
+          [this](const QString& message) { StatusBar->showMessage(message); });
+  for (TTavlinEditorForm* editor : EditorWindows())
+    FAutosave->Watch(editor);
+  OfferRecovery();
+}
+
+// Each copy left by a program that ended without a clean exit: Ano opens it, with its
+// unsaved changes, Ne deletes it, and a box closed without an answer keeps it for the next
+// start.
+void TTavlinMainForm::OfferRecovery() {
+  TRecoveryStore& store = FAutosave->Store();
+  for (const TRecoveryEntry& entry : store.ClaimOrphans()) {
+    const TMsgDlgBtn answer =
+        MessageDlg("Obnovit neulozene zmeny dokumentu \"" + entry.OriginalPath + "\"?",
+                   TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel));
+    if (answer == mbYes)
+      OpenRecoveredWindow(entry);
+    else if (answer == mbNo)
+      store.Discard(entry);
+  }
+  store.ReleaseOrphans();
+}
+
+bool TTavlinMainForm::OpenRecoveredWindow(const TRecoveryEntry& entry) {
+  TTavlinEditorForm* editor = CreateEditor(entry.OriginalPath, entry.Board);
+  if (!editor)
+    return false; // the copy stays for another try
+  if (!FAutosave->Adopt(editor, entry)) {
+    // The copy could not move to this program: it stays where it was, and the changes are
+    // kept again at the next interval.
+    FAutosave->Watch(editor);
+  }
+  ShowEditor(editor);
+  return true;
+}
+
+bool TTavlinMainForm::CloseAllDocuments() {
+  const QList<TTavlinEditorForm*> editors = EditorWindows();
+  for (TTavlinEditorForm* editor : editors) {
+    if (!editor->IsUnsaved())
+      continue;
+    // The question is about the window in front.
+    if (editor->isMinimized())
+      editor->showNormal();
+    FMdiArea->setActiveSubWindow(editor);
+    if (!editor->QueryClose())
+      return false;
+  }
+  for (TTavlinEditorForm* editor : editors)
+    editor->CloseAsked();
+  return true;
+}
+
+void TTavlinMainForm::closeEvent(QCloseEvent* event) {
+  if (!CloseAllDocuments()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+bool TTavlinMainForm::SessionEnding(bool interactionAllowed) {
+  if (interactionAllowed)
+    return CloseAllDocuments();
+  if (FAutosave) {
+    FAutosave->SaveChanged();
+    FAutosave->KeepCopies();
+  }
+  return true;
+}
+
+std::optional<std::string> TTavlinMainForm::AskSaveAsName() {
+  std::unique_ptr<QFileDialog> dialog = CreateSaveDialog();
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    return std::nullopt;
+  return QFile::encodeName(dialog->selectedFiles().first()).toStdString();
 }
 
 void TTavlinMainForm::FileNewItemClick() {
@@ -385,13 +510,13 @@ void TTavlinMainForm::FileSaveAsItemClick() {
   TTavlinEditorForm* editor = ActiveEditor();
   if (!editor)
     return;
-  std::unique_ptr<QFileDialog> dialog = CreateSaveDialog();
   const QPointer<TTavlinEditorForm> target(editor);
-  if (dialog->exec() == QDialog::Accepted && target && !dialog->selectedFiles().isEmpty())
-    target->SaveDocument(QFile::encodeName(dialog->selectedFiles().first()).toStdString());
+  const std::optional<std::string> name = AskSaveAsName();
+  if (name && target)
+    target->SaveDocument(*name);
 }
 
-// Nothing asks about unsaved documents.
+// Closing the main window asks about every document with unsaved changes.
 void TTavlinMainForm::FileExitItemClick() {
   close();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QAction;
 class QFileDialog;
@@ -11,12 +13,15 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolButton;
+class TAutosave;
 class TTavlinEditorForm;
+struct TRecoveryEntry;
 
 // The program's main window: an MDI frame with one document window per open document, the
 // menus, the tool bar and a status bar showing the long hint of whatever is under the mouse.
 // It opens, closes and saves documents, arranges the document windows and passes the group
-// and view commands to the active document window.
+// and view commands to the active document window. No work is lost on the way out: closing
+// with unsaved changes asks first, and recovery copies of the changes survive a crash.
 class TTavlinMainForm : public QMainWindow {
   Q_OBJECT
 public:
@@ -24,8 +29,22 @@ public:
   ~TTavlinMainForm() override;
 
   // Opens a document window for the file (a missing file gives a new document). Returns the
-  // window, or nil when the file could not be read.
+  // window, or nil when the file could not be read or is not a board.
   TTavlinEditorForm* OpenDocumentWindow(const QString& fileName);
+
+  // Starts keeping recovery copies of unsaved changes in the folder, and offers to restore
+  // the copies left by a program that did not end cleanly.
+  void StartRecovery(const QString& folder);
+  TAutosave* Autosave() const { return FAutosave.get(); }
+  // Asks about the unsaved changes of every document window, in window order, and closes
+  // them all; false, with every window still open after the one that was cancelled, when the
+  // user cancels one question.
+  bool CloseAllDocuments();
+  // The window system ends the session. With interaction allowed it is asked like Exit;
+  // false means the user cancelled. Without, the recovery copies are written and kept.
+  bool SessionEnding(bool interactionAllowed);
+  // The file name a Save As dialog gives; nothing when cancelled.
+  std::optional<std::string> AskSaveAsName();
   // The active MDI child, or the last active one while another top-level window (a view
   // window) is active; nil when there is none.
   TTavlinEditorForm* ActiveEditor() const;
@@ -100,6 +119,7 @@ public:
 protected:
   // The application's hint: the long hint of any window's control under the mouse.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void CreateMenus();
@@ -115,7 +135,12 @@ private:
   void DisplayHint(const QString& hint);
   void UpdateWindowList();
   int OpenChildCount() const;
+  TTavlinEditorForm* CreateEditor(const std::string& fileName, const std::string& readFrom);
+  void ShowEditor(TTavlinEditorForm* editor);
+  void OfferRecovery();
+  bool OpenRecoveredWindow(const TRecoveryEntry& entry);
 
   QMdiArea* FMdiArea = nullptr;
   QList<QAction*> FWindowListItems;
+  std::unique_ptr<TAutosave> FAutosave;
 };

@@ -5,8 +5,11 @@
 
 #include "MessageDialogs.h"
 
+#include <QStandardPaths>
+
 // Starts the application with the main window; each file named on the command line opens
-// in a document window of its own.
+// in a document window of its own. First the program offers the unsaved changes that a
+// crashed or killed run left in its recovery copies.
 int main(int argc, char* argv[]) {
   TTavlinApplication app(argc, argv);
   QApplication::setWindowIcon(SpeedButtonGlyphs::Program());
@@ -14,7 +17,10 @@ int main(int argc, char* argv[]) {
   TMessageHandlerScope messageScope(messages);
 
   TTavlinMainForm mainForm;
+  messages.SetFallbackParent(&mainForm);
   mainForm.show();
+  mainForm.StartRecovery(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                         QStringLiteral("/recovery"));
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i)
     mainForm.OpenDocumentWindow(arguments[i]);

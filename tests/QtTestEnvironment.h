@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <memory>
@@ -20,6 +22,17 @@ inline void PrintTo(const QColor& c, std::ostream* os) {
 QT_END_NAMESPACE
 
 namespace testing_support {
+
+// A caption as the user sees it: "[*]" shows as "*" while the window is modified and not at
+// all otherwise. A top-level window's own title is the one Qt gave the window system.
+inline QString ShownCaption(const QWidget* widget) {
+  if (widget->isWindow() && widget->windowHandle())
+    return widget->windowHandle()->title();
+  QString caption = widget->windowTitle();
+  caption.replace(QStringLiteral("[*]"),
+                  widget->isWindowModified() ? QStringLiteral("*") : QString());
+  return caption;
+}
 
 template <typename TApp> class QtTestEnvironment : public ::testing::Environment {
 public:

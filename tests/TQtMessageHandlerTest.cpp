@@ -67,3 +67,16 @@ TEST(QtMessageHandlerTest, TextShowsFileNamesInUtf8AndGroupNamesInCodePage1250) 
 }
 
 } // namespace
+
+// With no window of the program active, a box still belongs to the program's main window,
+// so it never opens loose behind the other windows; once that window is gone, to none.
+TEST(QtMessageHandlerTest, WithoutAnActiveWindowABoxBelongsToTheFallbackWindow) {
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  TQtMessageHandler handler;
+  EXPECT_EQ(handler.BoxParent(), nullptr);
+  auto main = std::make_unique<QWidget>();
+  handler.SetFallbackParent(main.get());
+  EXPECT_EQ(handler.BoxParent(), main.get());
+  main.reset();
+  EXPECT_EQ(handler.BoxParent(), nullptr);
+}

@@ -6,6 +6,9 @@
 #include "TestSupport.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdlib>
 #include <functional>
@@ -63,3 +66,16 @@ TEST(TavlinApplicationTest, AnErrorOutOfAnEventHandlerIsShownOnceAndTheProgramGo
 }
 
 } // namespace
+
+// Qt's own buttons and dialogs speak Czech, as the rest of the program does.
+TEST(TavlinApplicationTest, QtsOwnButtonsAndDialogsSpeakCzech) {
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ano"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Ne"));
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString::fromUtf8("Hledat v:"));
+  EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QString::fromUtf8("Název &souboru:"));
+  EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QString::fromUtf8("Zrušit"));
+}

@@ -4,10 +4,12 @@
 
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
+#include "TWorkBox.h"
 #include "TavlinText.h"
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
@@ -15,7 +17,9 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -97,7 +101,7 @@ TEST_F(EditorFormTest, NewDocumentTellsItsFileNameAndShowsAnEmptyTree) {
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
             "Vytvoren tavlin, ktery bude ulozen jako: \r" + FDir.File("NONAME1"));
-  EXPECT_EQ(editor->windowTitle(), QStringLiteral("NONAME1 ()"));
+  EXPECT_EQ(testing_support::ShownCaption(editor.get()), QStringLiteral("NONAME1 ()"));
   EXPECT_EQ(editor->TreeView->topLevelItemCount(), 0);
   EXPECT_EQ(Panels(*editor), (Texts{"bodu:", "spoju:", "obrysu:", "skupin:", "0 nactenych"}));
 }
@@ -107,7 +111,7 @@ TEST_F(EditorFormTest, OpenedDocumentShowsItsGroupsAndKeepsTheInitialCounts) {
   WriteFile(file, BoardFile);
   TTavlinEditorForm editor(file);
   EXPECT_TRUE(FMessages.Messages().empty());
-  EXPECT_EQ(editor.windowTitle(), QStringLiteral("deska.tvl (Deska)"));
+  EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("deska.tvl (Deska)"));
   EXPECT_EQ(Panels(editor), (Texts{"bodu:", "spoju:", "obrysu:", "skupin:", "3 nactenych"}));
   ASSERT_EQ(editor.TreeView->topLevelItemCount(), 3);
   // The reader puts the last group of the file first.
@@ -336,14 +340,14 @@ TEST_F(EditorFormTest, SaveUnderANewNameThenWithoutANameWritesTheOriginalFile) {
   const std::string copy = FDir.File("kopie.TVL");
 
   editor.SaveDocument(copy);
-  EXPECT_EQ(editor.windowTitle(), QStringLiteral("kopie.TVL (Deska)"));
+  EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("kopie.TVL (Deska)"));
   EXPECT_NE(ReadFile(copy).find("<NAZEV>Prvni</NAZEV>"), std::string::npos);
 
   Select(editor, editor.GetTavlin()->GetSkupiny());
   editor.CreateBtnClick(); // a fourth group, written only by the next save
   FMessages.Answer(mbYes); // the original exists: overwrite it
   editor.SaveDocument("");
-  EXPECT_EQ(editor.windowTitle(), QStringLiteral("deska.tvl (Deska)"));
+  EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("deska.tvl (Deska)"));
   EXPECT_NE(ReadFile(original).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
   EXPECT_EQ(ReadFile(copy).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
 }
@@ -354,7 +358,7 @@ TEST_F(EditorFormTest, AFailedSaveIsReportedAndTheCaptionStillFollowsTheName) {
   editor->SaveDocument(FDir.File("no-such-dir/deska.tvl"));
   ASSERT_FALSE(FMessages.Messages().empty());
   EXPECT_EQ(FMessages.Messages().back().Type, TMsgDlgType::mtWarning);
-  EXPECT_EQ(editor->windowTitle(), QStringLiteral("deska.tvl ()"));
+  EXPECT_EQ(testing_support::ShownCaption(editor.get()), QStringLiteral("deska.tvl ()"));
 }
 
 TEST_F(EditorFormTest, ClosingTheDocumentWindowDestroysItsViewWindows) {
@@ -400,3 +404,120 @@ TEST_F(EditorFormTest, AGroupTreeTensOfThousandsOfLevelsDeepIsShownAndTornDown) 
   EXPECT_EQ(editor->TreeView->topLevelItem(0)->childCount(), 0);
   editor.reset();
 }
+
+namespace {
+
+using testing_support::ShownCaption;
+
+const std::string SaveQuestion(const char* name) {
+  return QString::fromUtf8("Uložit změny v dokumentu \"%1\"?").arg(name).toUtf8().toStdString();
+}
+
+// The marker of unsaved changes follows every kind of edit, in the document window and in
+// every view of the document, and goes with a save.
+TEST_F(EditorFormTest, CaptionsMarkUnsavedChangesUntilTheSave) {
+  WriteFile(FDir.File("deska.tvl"), BoardFile);
+  auto editor = std::make_unique<TTavlinEditorForm>(FDir.File("deska.tvl"));
+  editor->show();
+  TTavlinPohledForm* view = editor->PohledBtnClick();
+  ASSERT_NE(view, nullptr);
+  const auto captions = [&] { return QStringList{ShownCaption(editor.get()), ShownCaption(view)}; };
+  EXPECT_EQ(captions(), QStringList({"deska.tvl (Deska)", "Pohled: Deska"}));
+
+  // Marks are the selection, not a change.
+  TSkupina* first = editor->GetTavlin()->GetSkupiny();
+  Select(*editor, first);
+  QTest::keyClick(editor->TreeView, Qt::Key_Insert);
+  EXPECT_EQ(captions(), QStringList({"deska.tvl (Deska)", "Pohled: Deska"}));
+
+  // The space bar in a view adds a connected point.
+  TWorkBox* box = view->GetWorkBox();
+  box->SetEditMode(1);
+  QTest::mouseMove(box, box->rect().center());
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(box, &space);
+  ASSERT_EQ(editor->GetTavlin()->GetBodCount(), 2);
+  EXPECT_EQ(captions(), QStringList({"deska.tvl (Deska)*", "Pohled: Deska*"}));
+  // A view opened later shows the state too.
+  EXPECT_EQ(ShownCaption(editor->PohledBtnClick()), QStringLiteral("Pohled: Deska*"));
+
+  FMessages.Answer(mbYes); // overwrite
+  EXPECT_EQ(editor->SaveDocument(std::string()), TSaveResult::Saved);
+  EXPECT_EQ(captions(), QStringList({"deska.tvl (Deska)", "Pohled: Deska"}));
+
+  // A label renamed in the tree is a change.
+  QTreeWidgetItem* node = NodeOf(*editor, first);
+  node->setText(0, QStringLiteral("Jina"));
+  EXPECT_EQ(first->Name, "Jina");
+  EXPECT_EQ(captions(), QStringList({"deska.tvl (Deska)*", "Pohled: Deska*"}));
+}
+
+// Closing with unsaved changes asks; each answer does what it says.
+TEST_F(EditorFormTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays) {
+  struct TCase {
+    const char* Name;
+    std::vector<TMsgDlgBtn> Answers; // the question, then the overwrite question
+    bool Closes;
+    bool Saved;
+  };
+  const TCase cases[] = {
+      {"Storno keeps the window", {mbCancel}, false, false},
+      {"Ne closes without saving", {mbNo}, true, false},
+      {"Ano saves and closes", {mbYes, mbYes}, true, true},
+      {"Ano, then no overwrite, keeps the window", {mbYes, mbNo}, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile(FDir.File("deska.tvl"), BoardFile);
+    QPointer<TTavlinEditorForm> editor = new TTavlinEditorForm(FDir.File("deska.tvl"));
+    editor->show();
+    editor->CreateBtnClick(); // no node selected and groups exist: no change
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(editor.isNull()) << "nothing to save: closes without asking";
+
+    editor = new TTavlinEditorForm(FDir.File("deska.tvl"));
+    editor->show();
+    Select(*editor, editor->GetTavlin()->GetSkupiny());
+    editor->CreateBtnClick();
+    FMessages.Clear();
+    for (TMsgDlgBtn answer : c.Answers)
+      FMessages.Answer(answer);
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_FALSE(FMessages.Messages().empty());
+    EXPECT_EQ(FMessages.Messages()[0].Text, SaveQuestion("deska.tvl"));
+    EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(FMessages.Messages()[0].Buttons, Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel));
+    EXPECT_EQ(editor.isNull(), c.Closes);
+    EXPECT_EQ(ReadFile(FDir.File("deska.tvl")).find("Nova skupina") != std::string::npos, c.Saved);
+    delete editor.data();
+  }
+}
+
+// Ano on a document that was never saved asks for a name first; a save that fails, or a
+// cancelled name, keeps the window and the changes.
+TEST_F(EditorFormTest, AnoOnANeverSavedDocumentAsksForANameAndClosesOnlyWhenSaved) {
+  QPointer<TTavlinEditorForm> editor = NewEditor("NONAME1").release();
+  editor->show();
+  EXPECT_TRUE(editor->IsNeverSaved());
+  std::vector<std::optional<std::string>> names = {
+      std::nullopt, FDir.File("no-such-folder/deska.tvl"), FDir.File("deska.tvl")};
+  size_t asked = 0;
+  editor->SetSaveAsPrompt([&] { return names.at(asked++); });
+  editor->CreateBtnClick(); // the first group of an empty document
+
+  for (size_t attempt = 0; attempt < names.size(); ++attempt) {
+    FMessages.Answer(mbYes);
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked, attempt + 1);
+    EXPECT_EQ(editor.isNull(), attempt == 2) << attempt;
+  }
+  EXPECT_NE(ReadFile(FDir.File("deska.tvl")).find("Nova skupina"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(FDir.File("NONAME1")));
+  delete editor.data();
+}
+
+} // namespace

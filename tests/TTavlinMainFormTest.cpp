@@ -2,6 +2,9 @@
 
 #include "QtTestEnvironment.h"
 
+#include "TAutosave.h"
+#include "TQtMessageHandler.h"
+#include "TTavlin.h"
 #include "TTavlinEditorForm.h"
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
@@ -14,11 +17,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +64,7 @@ protected:
   QStringList Titles() const {
     QStringList titles;
     for (TTavlinEditorForm* editor : FForm->EditorWindows())
-      titles << editor->windowTitle();
+      titles << testing_support::ShownCaption(editor);
     return titles;
   }
 
@@ -93,7 +100,7 @@ protected:
     for (QToolButton* button : {f.PrintBtn, f.LayoutBtn, f.SloucitBtn})
       EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(f.Help1->menuAction()->isVisible());
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("winTavlin"));
+    EXPECT_EQ(testing_support::ShownCaption(&f), QStringLiteral("winTavlin"));
   }
 
   TempDir FDir;
@@ -235,7 +242,7 @@ TEST_F(MainFormTest, FilesFromTheCommandLineAndUnreadableOnesOpen) {
             "<TAVLIN><NAZEV>Deska</NAZEV><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>");
   TTavlinEditorForm* board = FForm->OpenDocumentWindow(FDir.File("deska.tvl").c_str());
   ASSERT_NE(board, nullptr);
-  EXPECT_EQ(board->windowTitle(), QStringLiteral("deska.tvl (Deska)"));
+  EXPECT_EQ(testing_support::ShownCaption(board), QStringLiteral("deska.tvl (Deska)"));
   EXPECT_TRUE(FMessages.Messages().empty());
 
   // A folder cannot be read: the document says so and an empty document window opens.
@@ -319,6 +326,9 @@ TEST_F(MainFormTest, WindowCommandsMinimizeAndListTheDocumentWindows) {
                                U("&Minimalizovat vše"), "&1 NONAME1 ()", "&2 NONAME2 ()"}));
   FForm->Window1->actions().at(5)->trigger(); // "&1 NONAME1 ()" after the separator
   EXPECT_EQ(FForm->ActiveEditor(), FForm->EditorWindows()[0]);
+  // Chosen from the list, a minimized window comes back.
+  EXPECT_FALSE(FForm->EditorWindows()[0]->isMinimized());
+  EXPECT_TRUE(FForm->EditorWindows()[1]->isMinimized());
 }
 
 TEST_F(MainFormTest, FileDialogsOfferTheDocumentFilters) {
@@ -341,6 +351,185 @@ TEST_F(MainFormTest, SaveWritesTheActiveDocumentToItsOwnFile) {
   FForm->FileNewItemClick();
   FForm->FileSaveItemClick();
   EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "NONAME1"));
+}
+
+const char* const SmallBoard =
+    "<TAVLIN><NAZEV>Deska</NAZEV><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>";
+
+std::string SaveQuestion(const char* name) {
+  return U("Uložit změny v dokumentu \"%1\"?").arg(name).toUtf8().toStdString();
+}
+
+std::vector<std::string> Questions(const TRecordingMessageHandler& messages) {
+  std::vector<std::string> texts;
+  for (const auto& m : messages.Messages())
+    if (m.Type == TMsgDlgType::mtConfirmation)
+      texts.push_back(m.Text);
+  return texts;
+}
+
+// Exit asks about each modified document, in window order; one Storno stops the whole exit
+// and keeps every window, the ones answered with Ne included.
+TEST_F(MainFormTest, ExitAsksForEachModifiedDocumentInWindowOrderAndStornoStopsIt) {
+  for (const char* name : {"a.tvl", "b.tvl", "c.tvl"})
+    WriteFile(FDir.File(name), SmallBoard);
+  std::vector<QPointer<TTavlinEditorForm>> editors;
+  for (const char* name : {"a.tvl", "b.tvl", "c.tvl"})
+    editors.emplace_back(FForm->OpenDocumentWindow(FDir.File(name).c_str()));
+  for (const char* name : {"a.tvl", "c.tvl"}) { // b.tvl stays unchanged
+    TTavlinEditorForm* editor = editors[name[0] == 'a' ? 0 : 2];
+    editor->GetTavlin()->RenameSkupina(editor->GetTavlin()->GetSkupiny(), "Zmena");
+  }
+  FForm->MdiArea()->setActiveSubWindow(editors[1]);
+
+  FMessages.Answer(mbNo);
+  FMessages.Answer(mbCancel);
+  FForm->FileExitItemClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Questions(FMessages),
+            (std::vector<std::string>{SaveQuestion("a.tvl"), SaveQuestion("c.tvl")}));
+  EXPECT_TRUE(FForm->isVisible());
+  for (const auto& editor : editors)
+    EXPECT_FALSE(editor.isNull());
+
+  // Ano saves the first, Ne drops the second, and the program ends.
+  FMessages.Clear();
+  FMessages.Answer(mbYes);
+  FMessages.Answer(mbYes); // overwrite a.tvl
+  FMessages.Answer(mbNo);
+  FForm->FileExitItemClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Questions(FMessages).front(), SaveQuestion("a.tvl"));
+  EXPECT_FALSE(FForm->isVisible());
+  for (const auto& editor : editors)
+    EXPECT_TRUE(editor.isNull());
+  EXPECT_NE(testing_support::ReadFile(FDir.File("a.tvl")).find("Zmena"), std::string::npos);
+  EXPECT_EQ(testing_support::ReadFile(FDir.File("c.tvl")), SmallBoard);
+}
+
+// A new document that was never saved is saved through the Save As dialog before the exit.
+TEST_F(MainFormTest, ExitSavesANewDocumentUnderTheNameChosenInTheSaveAsDialog) {
+  FForm->FileNewItemClick();
+  FForm->NovaSkupinaBtnClick();
+  const std::string chosen = FDir.File("nova.TVL");
+  bool dialogSeen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialogSeen = true;
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(QString::fromStdString(chosen));
+    static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+  });
+  FMessages.Answer(mbYes);
+  EXPECT_TRUE(FForm->close());
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_NE(testing_support::ReadFile(chosen).find("Nova skupina"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "NONAME1"));
+}
+
+// The window system ending the session is asked like Exit; without leave to ask, the
+// changes go to recovery copies that outlive the program.
+TEST_F(MainFormTest, TheEndOfTheSessionAsksOrKeepsRecoveryCopies) {
+  TempDir recovery;
+  FForm->StartRecovery(QString::fromStdString(recovery.File("recovery")));
+  FForm->FileNewItemClick();
+  FForm->NovaSkupinaBtnClick();
+
+  FMessages.Answer(mbCancel);
+  EXPECT_FALSE(FForm->SessionEnding(true));
+  EXPECT_EQ(Questions(FMessages), std::vector<std::string>{SaveQuestion("NONAME1")});
+  ASSERT_EQ(FForm->EditorWindows().size(), 1);
+
+  EXPECT_TRUE(FForm->SessionEnding(false));
+  EXPECT_TRUE(FForm->Autosave()->HasCopy(FForm->EditorWindows()[0]));
+  const std::string session = FForm->Autosave()->Store().SessionFolder();
+  FForm.reset(); // the program ends
+  EXPECT_TRUE(std::filesystem::exists(session));
+  TRecoveryStore next(recovery.File("recovery"));
+  const std::vector<TRecoveryEntry> left = next.ClaimOrphans();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].OriginalPath, (FDir.Path() / "NONAME1").string());
+}
+
+// A file that is not a board opens no window (a save would destroy it); an empty file is a
+// new board.
+TEST_F(MainFormTest, AFileThatIsNotABoardIsRefusedAndAnEmptyFileOpens) {
+  WriteFile(FDir.File("program.c"), "int main(void) { return 0; }\n");
+  EXPECT_EQ(FForm->OpenDocumentWindow(FDir.File("program.c").c_str()), nullptr);
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Text,
+            "Soubor \"" + FDir.File("program.c") + "\" neni deska Tavlin.");
+  EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtWarning);
+  EXPECT_TRUE(FForm->EditorWindows().isEmpty());
+  EXPECT_EQ(DocumentCommandStates(), AllOff);
+  EXPECT_EQ(testing_support::ReadFile(FDir.File("program.c")), "int main(void) { return 0; }\n");
+
+  WriteFile(FDir.File("empty.tvl"), "");
+  FMessages.Clear();
+  TTavlinEditorForm* empty = FForm->OpenDocumentWindow(FDir.File("empty.tvl").c_str());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(FMessages.Messages().empty());
+  EXPECT_FALSE(empty->IsNeverSaved());
+}
+
+// Views stay above the main window only, and a box opens over the window that asked, so no
+// view can hide it.
+TEST_F(MainFormTest, ViewsStayAboveTheMainWindowOnlyAndBoxesOpenOverTheAskingWindow) {
+  TTavlinEditorForm* editor = FForm->OpenDocumentWindow(QStringLiteral("deska"));
+  TTavlinPohledForm* view = editor->PohledBtnClick();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(view->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  ASSERT_NE(view->windowHandle(), nullptr);
+  EXPECT_EQ(view->windowHandle()->transientParent(), FForm->windowHandle());
+
+  TQtMessageHandler boxes;
+  boxes.SetFallbackParent(FForm.get());
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == view; }));
+  EXPECT_EQ(boxes.BoxParent(), view);
+  FForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == FForm.get(); }));
+  EXPECT_EQ(boxes.BoxParent(), FForm.get());
+  std::unique_ptr<QMessageBox> box = TQtMessageHandler::CreateBox(
+      "?", TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel),
+      boxes.BoxParent());
+  EXPECT_EQ(box->parentWidget(), FForm.get());
+  EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), U("Storno"));
+}
+
+// Recovery copies: written for documents with changes since their last copy, never over the
+// user's file, and gone after a save and after a close.
+TEST_F(MainFormTest, RecoveryCopiesFollowTheUnsavedChanges) {
+  TempDir recovery;
+  FForm->StartRecovery(QString::fromStdString(recovery.File("recovery")));
+  WriteFile(FDir.File("a.tvl"), SmallBoard);
+  TTavlinEditorForm* editor = FForm->OpenDocumentWindow(FDir.File("a.tvl").c_str());
+  TAutosave& autosave = *FForm->Autosave();
+  autosave.SaveChanged();
+  EXPECT_FALSE(autosave.HasCopy(editor));
+
+  editor->GetTavlin()->RenameSkupina(editor->GetTavlin()->GetSkupiny(), "Zmena");
+  autosave.SaveChanged();
+  EXPECT_TRUE(autosave.HasCopy(editor));
+  EXPECT_EQ(testing_support::ReadFile(FDir.File("a.tvl")), SmallBoard);
+
+  FMessages.Answer(mbYes);
+  ASSERT_EQ(editor->SaveDocument(std::string()), TSaveResult::Saved);
+  EXPECT_FALSE(autosave.HasCopy(editor));
+
+  editor->GetTavlin()->RenameSkupina(editor->GetTavlin()->GetSkupiny(), "Jina");
+  autosave.SaveChanged();
+  EXPECT_TRUE(autosave.HasCopy(editor));
+  const std::string session = autosave.Store().SessionFolder();
+  FMessages.Answer(mbNo);
+  Close(editor);
+  EXPECT_TRUE(FForm->EditorWindows().isEmpty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(session),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "only the session's lock is left";
 }
 
 } // namespace

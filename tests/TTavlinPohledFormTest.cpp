@@ -82,10 +82,12 @@ protected:
 
 TEST_F(PohledFormTest, NewWindowShowsItsStartingSettings) {
   TTavlinPohledForm* f = Open();
-  EXPECT_EQ(f->windowTitle(), "Pohled: ");
+  EXPECT_EQ(testing_support::ShownCaption(f), "Pohled: ");
   EXPECT_EQ(f->parentWidget(), &Owner);
   EXPECT_TRUE(f->isWindow());
-  EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+  // A tool window of its owner's window, not above every window of the desktop.
+  EXPECT_EQ(f->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(f->testAttribute(Qt::WA_DeleteOnClose));
   EXPECT_EQ(f->ComboBoxZoom->currentText(), "100%");
   EXPECT_EQ(f->ComboBoxModul->currentText(), "5000");
@@ -134,7 +136,7 @@ TEST_F(PohledFormTest, CaptionCarriesTheDocumentsName) {
   TTavlinPohledAsistent asistent(&writer);
   QWidget owner;
   TTavlinPohledForm* f = asistent.AddPohled(&owner);
-  EXPECT_EQ(f->windowTitle(), QString("Pohled: Deska 1"));
+  EXPECT_EQ(testing_support::ShownCaption(f), QString("Pohled: Deska 1"));
   EXPECT_EQ(Box(f)->Pohled().BaseUnit, 500);
 }
 

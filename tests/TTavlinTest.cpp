@@ -311,3 +311,150 @@ TEST(TavlinTeardown, FreesDeepTreesAndBigListsWithoutRecursion) {
   EXPECT_INVARIANTS(*doc);
   doc.reset(); // must neither overflow the stack nor leak (checked by the sanitizer build)
 }
+
+// Every edit a save would write leaves unsaved changes; marks, the expanded state of groups
+// and edits that change nothing do not. Each case starts from a small saved board.
+TEST(TavlinUnsavedChanges, EveryWrittenChangeCountsAndNothingElse) {
+  struct TCase {
+    const char* Name;
+    bool Changes;
+    void (*Edit)(TTavlin& t, TSkupina* g, TBod* a, TSpoj* s, TObrys* o);
+  };
+  const TCase cases[] = {
+      {"add a point", true,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj*, TObrys*) { t.AddBod(g, 1.0L, 2.0L, 0); }},
+      {"delete a connection", true,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj* s, TObrys*) { t.DeleteSpoj(s); }},
+      {"delete an outline", true,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj*, TObrys* o) { t.DeleteObrys(o); }},
+      {"move a point", true,
+       [](TTavlin& t, TSkupina*, TBod* a, TSpoj*, TObrys*) { t.MoveBod(a, 7.0L, 0.0L); }},
+      {"move a point where it is", false,
+       [](TTavlin& t, TSkupina*, TBod* a, TSpoj*, TObrys*) { t.MoveBod(a, a->X, a->Y); }},
+      {"move a vertex", true,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj*, TObrys* o) {
+         t.MoveObrysBod(o->FirstBod, 3.0L, 3.0L);
+       }},
+      {"split", true,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj* s, TObrys*) { t.SplitSpoj(s, g, 5.0L, 0.0L); }},
+      {"thickness of marked", true,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj* s, TObrys*) {
+         t.MarkSpoj(s);
+         t.SetThicknessOfMarked(600.0L);
+       }},
+      {"thickness, nothing marked", false,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj*, TObrys*) { t.SetThicknessOfMarked(600.0L); }},
+      {"thickness it already has", false,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj* s, TObrys*) {
+         t.MarkSpoj(s);
+         t.SetThicknessOfMarked(s->Thickness);
+       }},
+      {"hole of marked", true,
+       [](TTavlin& t, TSkupina*, TBod* a, TSpoj*, TObrys*) {
+         t.MarkBod(a);
+         t.SetHoleOfMarked(900.0L);
+       }},
+      {"rename a group", true,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj*, TObrys*) { t.RenameSkupina(g, "Jina"); }},
+      {"rename to the same name", false,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj*, TObrys*) { t.RenameSkupina(g, g->Name.View()); }},
+      {"create a group", true,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj*, TObrys*) {
+         t.CreateSkupinaAfter(g, "Nova skupina");
+       }},
+      {"create without a group", false,
+       [](TTavlin& t, TSkupina*, TBod*, TSpoj*, TObrys*) { t.CreateSkupinaAfter(nullptr, "X"); }},
+      {"delete a group", true,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj*, TObrys*) { t.DeleteSkupina(g); }},
+      {"dissolve a group", true,
+       [](TTavlin& t, TSkupina* g, TBod*, TSpoj*, TObrys*) { t.DissolveSkupina(g); }},
+      {"marks", false,
+       [](TTavlin& t, TSkupina*, TBod* a, TSpoj* s, TObrys* o) {
+         t.MarkOnlyBod(a);
+         t.MarkNet(s);
+         t.MarkObrys(o);
+       }},
+      {"merge", false, [](TTavlin& t, TSkupina*, TBod*, TSpoj*, TObrys*) { t.MergeSkupiny(); }},
+  };
+  testing_support::TempDir dir;
+  const std::string file = dir.File("deska.tvl");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingMessageHandler quiet;
+    TMessageHandlerScope scope(quiet);
+    std::filesystem::remove(file);
+    TTavlin t(file);
+    TSkupina* g = t.AddSkupina(nullptr);
+    TBod* a = t.AddBod(g, 0.0L, 0.0L, 1);
+    TSpoj* s = t.AddSpoj(a, t.AddBod(g, 10.0L, 0.0L, 2));
+    TObrys* o = t.AddObrys(g);
+    t.AddObrysBod(o, 0.0L, 5.0L);
+    ASSERT_TRUE(t.IsUnsaved());
+    ASSERT_EQ(t.SaveToFile(file), TSaveResult::Saved);
+    ASSERT_FALSE(t.IsUnsaved());
+    const uint64_t before = t.GetChangeCount();
+
+    c.Edit(t, g, a, s, o);
+    EXPECT_EQ(t.IsUnsaved(), c.Changes);
+    EXPECT_EQ(t.GetChangeCount() != before, c.Changes);
+  }
+}
+
+// The unsaved state is told to listeners only when it flips; the modified flag of the file
+// format keeps its own rules (a moved point does not set it).
+TEST(TavlinUnsavedChanges, ListenersHearTheStateFlipAndFModifiedIsSeparate) {
+  struct TCounter : TTavlinListener {
+    int Calls = 0;
+    void UnsavedChanged(TTavlin*) override { ++Calls; }
+  } counter;
+  testing_support::TempDir dir;
+  TRecordingMessageHandler quiet;
+  TMessageHandlerScope scope(quiet);
+  TTavlin t(dir.File("a.tvl"));
+  t.AddListener(&counter);
+  TBod* a = t.AddBod(nullptr, 0.0L, 0.0L, 0);
+  t.MoveBod(a, 1.0L, 1.0L);
+  t.MoveBod(a, 2.0L, 1.0L);
+  EXPECT_EQ(counter.Calls, 1);
+  EXPECT_FALSE(t.IsModified());
+  quiet.Answer(mbNo);
+  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl")), TSaveResult::Saved);
+  EXPECT_EQ(counter.Calls, 2);
+  EXPECT_FALSE(t.IsUnsaved());
+  // Declined and failed saves keep the changes.
+  t.MoveBod(a, 3.0L, 1.0L);
+  quiet.Answer(mbNo);
+  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl")), TSaveResult::Declined);
+  EXPECT_EQ(t.SaveToFile(dir.File("no-such-folder/a.tvl")), TSaveResult::Failed);
+  EXPECT_TRUE(t.IsUnsaved());
+  EXPECT_EQ(counter.Calls, 3);
+  t.RemoveListener(&counter);
+}
+
+// A copy is written as a save would write the board, but asks and tells nothing and leaves
+// the document's state alone; a board read from elsewhere keeps its own file name.
+TEST(TavlinUnsavedChanges, ACopyChangesNothingAndReadsBackUnderTheOwnName) {
+  testing_support::TempDir dir;
+  TRecordingMessageHandler quiet;
+  TMessageHandlerScope scope(quiet);
+  TTavlin t(dir.File("a.tvl"));
+  TSkupina* g = t.AddSkupina(nullptr);
+  t.AddBod(g, 2540.0L, 0.0L, 0);
+  ASSERT_TRUE(t.SaveCopyToFile(dir.File("copy.tvl")));
+  EXPECT_TRUE(t.IsUnsaved());
+  EXPECT_EQ(t.GetVerze(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("a.tvl")));
+  quiet.Clear();
+  ASSERT_EQ(t.SaveToFile(dir.File("saved.tvl")), TSaveResult::Saved);
+  EXPECT_EQ(testing_support::ReadFile(dir.File("copy.tvl")),
+            testing_support::ReadFile(dir.File("saved.tvl")));
+  EXPECT_FALSE(t.SaveCopyToFile(dir.File("missing/copy.tvl")));
+
+  quiet.Clear();
+  TTavlin back(dir.File("a.tvl"), dir.File("copy.tvl"));
+  EXPECT_EQ(back.GetFileName(), dir.File("a.tvl"));
+  EXPECT_EQ(back.GetBodCount(), 1);
+  EXPECT_EQ(back.GetLoadResult(), TLoadResult::Board);
+  EXPECT_FALSE(back.IsUnsaved());
+  EXPECT_TRUE(quiet.Messages().empty());
+}

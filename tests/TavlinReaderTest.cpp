@@ -243,6 +243,30 @@ TEST_F(ReaderTest, AFolderCannotBeRead) {
   EXPECT_EQ(t.GetFileName(), folder);
 }
 
+// What the reader found decides whether the program shows the file as a board: a file
+// without a TAVLIN element is something else, which a save must not replace unasked; an
+// empty file is a new board.
+TEST_F(ReaderTest, TheLoadResultSaysWhatTheFileIs) {
+  const std::pair<std::string, TLoadResult> cases[] = {
+      {Header + "</TAVLIN>", TLoadResult::Board},
+      {"<TAVLIN>\r\n", TLoadResult::Board},
+      {"junk <TAVLIN><NAZEV>x</NAZEV>", TLoadResult::Board},
+      {"", TLoadResult::Empty},
+      {"#include <stdio.h>\nint main() { return 0; }\n", TLoadResult::NotABoard},
+      {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", TLoadResult::NotABoard},
+      {"<SKUPINA><NAZEV>a</NAZEV></SKUPINA>", TLoadResult::NotABoard},
+      {"<tavlin></tavlin>", TLoadResult::NotABoard},
+      {" ", TLoadResult::NotABoard},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Read(text)->GetLoadResult(), expected);
+  }
+  TMessageHandlerScope scope(messages);
+  EXPECT_EQ(TTavlin(dir.File("missing.tvl")).GetLoadResult(), TLoadResult::Missing);
+  EXPECT_EQ(TTavlin(dir.Path().string()).GetLoadResult(), TLoadResult::Unreadable);
+}
+
 // /proc/self/mem opens like a file but fails on the first read at offset 0.
 TEST_F(ReaderTest, AReadErrorRaisesInOutErrorAndReleasesTheFile) {
   if (!std::filesystem::exists("/proc/self/mem"))

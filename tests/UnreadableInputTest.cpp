@@ -159,7 +159,8 @@ TEST_F(UnreadableInputTest, AHugeBinaryFileOpensWithWhatCanBeRead) {
   // What can be read of a file is read, however much noise stands around it.
   const std::string board = FDir.File("board-in-noise.tvl");
   WriteFile(board, RandomBytes(size_t(8) << 20, 6) +
-                       "<SKUPINA><NAZEV>Deska</NAZEV><BODY>1(1,2,3,4,0);" + "</BODY></SKUPINA>" +
+                       "<TAVLIN><SKUPINA><NAZEV>Deska</NAZEV><BODY>1(1,2,3,4,0);" +
+                       "</BODY></SKUPINA></TAVLIN>" +
                        RandomBytes(size_t(8) << 20, 7));
   TTavlinEditorForm* editor = OpenInProgram(board);
   ASSERT_NE(editor, nullptr);
@@ -197,5 +198,5 @@ TEST_F(UnreadableInputTest, PathsWithLettersBeyondAsciiOpenAndSave) {
   EXPECT_TRUE(FMessages.Messages().empty());
   EXPECT_EQ(editor->GetTavlin()->GetFileName(), copy);
   EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
-  EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("kopie \xc5\x99.tvl (Deska)"));
+  EXPECT_EQ(testing_support::ShownCaption(editor), QString::fromUtf8("kopie \xc5\x99.tvl (Deska)"));
 }

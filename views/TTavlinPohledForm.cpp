@@ -32,7 +32,7 @@ QString FormatPosition(long double x, long double y) {
 } // namespace
 
 TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asistent)
-    : TInvForm(owner, Qt::Window | Qt::WindowStaysOnTopHint), FAsistent(asistent) {
+    : TInvForm(owner, Qt::Tool), FAsistent(asistent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Pohled"));
   QFont small = font();
@@ -51,7 +51,8 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   FWorkBox->SetCanvasWriter(writer);
   FWorkBox->SetAsistent(asistent);
   const std::string name = writer && writer->Document ? writer->Document->GetName() : "";
-  setWindowTitle(QStringLiteral("Pohled: ") + NameToQString(name));
+  // "[*]": the marker of unsaved changes in the document, which the document window sets.
+  setWindowTitle(QStringLiteral("Pohled: ") + NameToQString(name) + QStringLiteral("[*]"));
 
   // Selected by the program, so no change handler runs: the work box keeps its own zoom 100
   // and module 2500 until the user picks or types a value.

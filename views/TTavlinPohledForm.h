@@ -13,8 +13,9 @@ class TTavlinPohledAsistent;
 class TWorkBox;
 
 // The window of one view of a document: a tool bar over the work box and a status bar under
-// it. It stays on top of the desktop, belongs to the document window that opened it and goes
-// with it.
+// it. It belongs to the document window that opened it and goes with it. It is a tool window
+// of the program's main window: it stays above that window, but below the program's dialogs
+// and message boxes and below other programs' windows.
 class TTavlinPohledForm : public TInvForm {
   Q_OBJECT
 public:

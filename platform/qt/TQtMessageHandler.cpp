@@ -100,6 +100,9 @@ std::unique_ptr<QMessageBox> TQtMessageHandler::CreateBox(const std::string& tex
     if (HasButton(buttons, btn))
       standard |= qtButton;
   box->setStandardButtons(standard);
+  // Qt's Czech says "Zrušit"; the program's boxes have always said "Storno".
+  if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+    cancel->setText(QString::fromUtf8("Storno"));
   box->setDefaultButton(StandardOf(DefaultButtonOf(buttons)));
   return box;
 }
@@ -115,10 +118,17 @@ TMsgDlgBtn TQtMessageHandler::AnswerOf(QMessageBox::StandardButton pressed,
   return DefaultButtonOf(buttons);
 }
 
+QWidget* TQtMessageHandler::BoxParent() const {
+  if (QWidget* active = QApplication::activeWindow())
+    return active;
+  return FFallbackParent.data();
+}
+
+// Parented to the window that asked, a box opens above it and above the view windows that
+// stay above the main window.
 TMsgDlgBtn TQtMessageHandler::Show(const std::string& text, TMsgDlgType type,
                                    TMsgDlgButtons buttons) {
-  // Parented to the active window so that the box stays above a stay-on-top view window.
-  std::unique_ptr<QMessageBox> box = CreateBox(text, type, buttons, QApplication::activeWindow());
+  std::unique_ptr<QMessageBox> box = CreateBox(text, type, buttons, BoxParent());
   box->exec();
   return AnswerOf(box->standardButton(box->clickedButton()), buttons);
 }

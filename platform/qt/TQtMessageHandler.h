@@ -3,6 +3,7 @@
 #include "MessageDialogs.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@ class TQtMessageHandler : public TMessageHandler {
 public:
   TMsgDlgBtn MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   void ShowMessage(const std::string& text) override;
+  // The window a box belongs to when no window of the program is active (the main window),
+  // so that it never opens loose behind the program's other windows.
+  void SetFallbackParent(QWidget* parent) { FFallbackParent = parent; }
+  // The window a box opens over: the active one, which asked, else the fallback.
+  QWidget* BoxParent() const;
 
   // The box as MessageDlg would show it, not yet shown (tests inspect it without a modal loop).
   static std::unique_ptr<QMessageBox> CreateBox(const std::string& text, TMsgDlgType type,
@@ -27,5 +33,7 @@ public:
   static QString MessageText(const std::string& text);
 
 private:
-  static TMsgDlgBtn Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+  TMsgDlgBtn Show(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+
+  QPointer<QWidget> FFallbackParent;
 };
