@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class TMarkedMove;
 class TTavlin;
 
 // The one drawing object of a document, shared by all its views. It keeps no per-view state:
@@ -59,6 +60,20 @@ public:
   void PanTo(TPohled& pohled, int32_t x, int32_t y);
   void AddBodAtMouse(TPohled& pohled);
   void SplitSpojAtMouse(TPohled& pohled);
+
+  // The marked objects, those of the view's edit mode: points and connections in connection
+  // mode, outlines in outline mode, nothing in view mode.
+  //
+  // Marks, besides the marks there were, what is drawn inside the rectangle of pixels with the
+  // corners (x1, y1) and (x2, y2), edges included: the points whose centre is inside and the
+  // connections with both ends inside, or the outlines with every vertex inside (never one
+  // without vertices).
+  void MarkInside(const TPohled& pohled, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Deletes the marked connections and the marked points with the connections at them, or the
+  // marked outlines.
+  void DeleteMarked(TPohled& pohled);
+  // Moves the records taken by `move` by what DragTo would move its pressed record by.
+  void DragMarkedTo(const TPohled& pohled, TMarkedMove& move, int32_t x, int32_t y);
 
 private:
   TBoardBox ViewBox(const TPohled& pohled) const;

@@ -1,5 +1,6 @@
 #include "TTavlin.h"
 
+#include "TTavlinHistory.h"
 #include "TTavlinIndex.h"
 
 #include <algorithm>
@@ -28,6 +29,18 @@ template <typename T> void LinkAtHead(T* r, T*& head) {
     head->Prev = r;
   head = r;
 }
+
+// Puts a record back between the neighbours it had when Unlink took it out.
+template <typename T> void Relink(T* r, T*& head) {
+  if (r->Prev)
+    r->Prev->Next = r;
+  else
+    head = r;
+  if (r->Next)
+    r->Next->Prev = r;
+}
+
+using TKind = TTavlinHistory::TKind;
 } // namespace
 
 TTavlin::TTavlin(const std::string& fileName) : TTavlin(fileName, fileName) {}
@@ -45,7 +58,14 @@ TTavlin::TTavlin(const std::string& fileName, const std::string& readFrom)
 
 TTavlin::~TTavlin() {
   Notify([this](TTavlinListener& l) { l.TavlinDestroying(this); });
+  if (FHistory)
+    FHistory->Release();
   FreeAll();
+  FHistory.reset();
+}
+
+TTavlinHistory* TTavlin::Journal() const {
+  return FHistory && FHistory->Recording() ? FHistory.get() : nullptr;
 }
 
 void TTavlin::AddListener(TTavlinListener* listener) {
@@ -140,6 +160,8 @@ TBod* TTavlin::AddBod(TSkupina* skupina, Real48 x, Real48 y, uint16_t number) {
   ++FBodCount;
   FIndex->BodAdded(b);
   NoteChange();
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::BodIn, b});
   return b;
 }
 
@@ -157,6 +179,8 @@ TSpoj* TTavlin::AddSpoj(TBod* bod1, TBod* bod2) {
   ++FSpojCount;
   FIndex->SpojAdded(s);
   NoteChange();
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::SpojIn, s});
   return s;
 }
 
@@ -167,6 +191,8 @@ TObrys* TTavlin::AddObrys(TSkupina* skupina) {
   ++FObrysCount;
   FIndex->ObrysAdded(o);
   NoteChange();
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::ObrysIn, o});
   return o;
 }
 
@@ -181,6 +207,8 @@ TObrysBod* TTavlin::AddObrysBod(TObrys* obrys, Real48 x, Real48 y) {
   LinkAtHead(v, obrys->FirstBod);
   ++FObrysBodCount;
   NoteChange();
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::ObrysBodIn, v});
   return v;
 }
 
@@ -190,6 +218,8 @@ TSkupina* TTavlin::AddSkupina(TSkupina* parent) {
   LinkAtHead(g, parent ? parent->FirstChild : FSkupiny);
   ++FSkupinaCount;
   NoteChange();
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::SkupinaIn, g});
   return g;
 }
 
@@ -197,17 +227,14 @@ void TTavlin::DeleteSpoj(TSpoj*& spoj) {
   if (!spoj)
     return;
   TSpoj* s = spoj;
-  Notify([s](TTavlinListener& l) { l.SpojRemoving(s); });
-  FIndex->SpojRemoving(s);
-  --s->Bod1->SpojCount;
-  --s->Bod2->SpojCount;
-  UnlinkSpojEnd(s->Bod1, s->End[0]);
-  UnlinkSpojEnd(s->Bod2, s->End[1]);
-  Unlink(s, FSpoje);
-  FSpojPool.Delete(s);
-  --FSpojCount;
+  DetachSpoj(s);
+  TTavlinHistory* const h = Journal();
+  if (h)
+    h->Record({TKind::SpojOut, s});
   FModified = true;
   NoteChange();
+  if (!h)
+    FreeSpoj(s);
   spoj = nullptr;
 }
 
@@ -221,13 +248,14 @@ void TTavlin::DeleteBod(TBod*& bod) {
     TSpoj* s = b->FirstEnd->Spoj;
     DeleteSpoj(s);
   }
-  Notify([b](TTavlinListener& l) { l.BodRemoving(b); });
-  FIndex->BodRemoving(b);
-  Unlink(b, FBody);
-  FBodPool.Delete(b);
-  --FBodCount;
+  DetachBod(b);
+  TTavlinHistory* const h = Journal();
+  if (h)
+    h->Record({TKind::BodOut, b});
   FModified = true;
   NoteChange();
+  if (!h)
+    FreeBod(b);
   bod = nullptr;
 }
 
@@ -235,20 +263,14 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
   if (!obrys)
     return;
   TObrys* o = obrys;
-  FIndex->ObrysRemoving(o);
-  while (o->FirstBod) {
-    TObrysBod* v = o->FirstBod;
-    Notify([v](TTavlinListener& l) { l.ObrysBodRemoving(v); });
-    o->FirstBod = v->Next;
-    FObrysBodPool.Delete(v);
-    --FObrysBodCount;
-  }
-  Notify([o](TTavlinListener& l) { l.ObrysRemoving(o); });
-  Unlink(o, FObrysy);
-  FObrysPool.Delete(o);
-  --FObrysCount;
+  DetachObrys(o);
+  TTavlinHistory* const h = Journal();
+  if (h)
+    h->Record({TKind::ObrysOut, o});
   FModified = true;
   NoteChange();
+  if (!h)
+    FreeObrys(o);
   obrys = nullptr;
 }
 
@@ -256,6 +278,8 @@ void TTavlin::MoveBod(TBod* bod, Real48 x, Real48 y) {
   if (!bod || (Same(bod->X, x) && Same(bod->Y, y)))
     return;
   NoteChange();
+  if (TTavlinHistory* h = Journal(); h && !h->MovedInStep(bod))
+    h->Record({TKind::BodXY, bod, bod->X, bod->Y});
   FIndex->BodMoving(bod);
   bod->X = x;
   bod->Y = y;
@@ -265,6 +289,8 @@ void TTavlin::MoveObrysBod(TObrysBod* vertex, Real48 x, Real48 y) {
   if (!vertex || (Same(vertex->X, x) && Same(vertex->Y, y)))
     return;
   NoteChange();
+  if (TTavlinHistory* h = Journal(); h && !h->MovedInStep(vertex))
+    h->Record({TKind::ObrysBodXY, vertex, vertex->X, vertex->Y});
   if (vertex->Obrys)
     FIndex->ObrysChanging(vertex->Obrys);
   else
@@ -364,6 +390,8 @@ void TTavlin::MarkNet(TSpoj* spoj) {
 void TTavlin::SetThicknessOfMarked(Real48 thickness) {
   for (TSpoj* s = FSpoje; s; s = s->Next)
     if ((s->Flags & MarkFlag) && !Same(s->Thickness, thickness)) {
+      if (TTavlinHistory* h = Journal())
+        h->Record({TKind::Thickness, s, s->Thickness});
       s->Thickness = thickness;
       NoteChange();
     }
@@ -372,7 +400,226 @@ void TTavlin::SetThicknessOfMarked(Real48 thickness) {
 void TTavlin::SetHoleOfMarked(Real48 size) {
   for (TBod* b = FBody; b; b = b->Next)
     if ((b->Flags & MarkFlag) && !Same(b->HoleOut, size)) {
+      if (TTavlinHistory* h = Journal())
+        h->Record({TKind::HoleOut, b, b->HoleOut});
       b->HoleOut = size;
       NoteChange();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records out of the document and back
+
+void TTavlin::DetachBod(TBod* b) {
+  Notify([b](TTavlinListener& l) { l.BodRemoving(b); });
+  FIndex->BodRemoving(b);
+  Unlink(b, FBody);
+  --FBodCount;
+}
+
+void TTavlin::AttachBod(TBod* b) {
+  Relink(b, FBody);
+  ++FBodCount;
+  FIndex->BodRelinked(b);
+}
+
+// The ends leave their points' lists first, the first end first; putting back goes the other
+// way round, so that even a connection from a point to itself returns exactly.
+void TTavlin::DetachSpoj(TSpoj* s) {
+  Notify([s](TTavlinListener& l) { l.SpojRemoving(s); });
+  FIndex->SpojRemoving(s);
+  --s->Bod1->SpojCount;
+  --s->Bod2->SpojCount;
+  UnlinkSpojEnd(s->Bod1, s->End[0]);
+  UnlinkSpojEnd(s->Bod2, s->End[1]);
+  Unlink(s, FSpoje);
+  --FSpojCount;
+}
+
+void TTavlin::AttachSpoj(TSpoj* s) {
+  Relink(s, FSpoje);
+  Relink(&s->End[1], s->Bod2->FirstEnd);
+  Relink(&s->End[0], s->Bod1->FirstEnd);
+  ++s->Bod1->SpojCount;
+  ++s->Bod2->SpojCount;
+  ++FSpojCount;
+  FIndex->SpojRelinked(s);
+}
+
+void TTavlin::DetachObrys(TObrys* o) {
+  FIndex->ObrysRemoving(o);
+  for (TObrysBod* v = o->FirstBod; v; v = v->Next) {
+    Notify([v](TTavlinListener& l) { l.ObrysBodRemoving(v); });
+    --FObrysBodCount;
+  }
+  Notify([o](TTavlinListener& l) { l.ObrysRemoving(o); });
+  Unlink(o, FObrysy);
+  --FObrysCount;
+}
+
+void TTavlin::AttachObrys(TObrys* o) {
+  Relink(o, FObrysy);
+  ++FObrysCount;
+  for (TObrysBod* v = o->FirstBod; v; v = v->Next)
+    ++FObrysBodCount;
+  FIndex->ObrysRelinked(o);
+}
+
+void TTavlin::DetachObrysBod(TObrysBod* v) {
+  Notify([v](TTavlinListener& l) { l.ObrysBodRemoving(v); });
+  FIndex->ObrysChanging(v->Obrys);
+  Unlink(v, v->Obrys->FirstBod);
+  --FObrysBodCount;
+}
+
+void TTavlin::AttachObrysBod(TObrysBod* v) {
+  FIndex->ObrysChanging(v->Obrys);
+  Relink(v, v->Obrys->FirstBod);
+  ++FObrysBodCount;
+}
+
+// The groups below it stay linked below it; listeners hear of them children first.
+void TTavlin::DetachSkupina(TSkupina* g) {
+  std::vector<TSkupina*> groups{g};
+  for (size_t i = 0; i < groups.size(); ++i)
+    for (TSkupina* c = groups[i]->FirstChild; c; c = c->Next)
+      groups.push_back(c);
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+    TSkupina* victim = *it;
+    Notify([victim](TTavlinListener& l) { l.SkupinaRemoving(victim); });
+  }
+  Unlink(g, SiblingHead(g));
+  FSkupinaCount -= static_cast<int32_t>(groups.size());
+}
+
+void TTavlin::AttachSkupina(TSkupina* g) {
+  Relink(g, SiblingHead(g));
+  int32_t count = 0;
+  std::vector<TSkupina*> pending{g};
+  while (!pending.empty()) {
+    TSkupina* s = pending.back();
+    pending.pop_back();
+    ++count;
+    for (TSkupina* c = s->FirstChild; c; c = c->Next)
+      pending.push_back(c);
+  }
+  FSkupinaCount += count;
+}
+
+void TTavlin::UnspliceSkupina(TSkupina* g) {
+  Unlink(g, SiblingHead(g));
+  if (TTavlinHistory* h = Journal())
+    h->RecordSplice(TKind::SkupinaSpliceOut, g, g->Prev, g->Next);
+}
+
+void TTavlin::SpliceSkupina(TSkupina* g) {
+  Relink(g, SiblingHead(g));
+}
+
+void TTavlin::SpliceSkupinaAfter(TSkupina* g, TSkupina* after) {
+  g->Prev = after;
+  g->Next = after->Next;
+  Relink(g, SiblingHead(g));
+  if (TTavlinHistory* h = Journal())
+    h->RecordSplice(TKind::SkupinaSpliceIn, g, g->Prev, g->Next);
+}
+
+void TTavlin::FreeObrys(TObrys* o) {
+  while (TObrysBod* v = o->FirstBod) {
+    o->FirstBod = v->Next;
+    FreeObrysBod(v);
+  }
+  FObrysPool.Delete(o);
+}
+
+void TTavlin::FreeSkupina(TSkupina* g) {
+  std::vector<TSkupina*> pending{g};
+  while (!pending.empty()) {
+    TSkupina* s = pending.back();
+    pending.pop_back();
+    for (TSkupina* c = s->FirstChild; c; c = c->Next)
+      pending.push_back(c);
+    delete s;
+  }
+}
+
+void TTavlin::SetBodSkupina(TBod* b, TSkupina* skupina) {
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::BodSkupina, b, {}, {}, b->Skupina});
+  b->Skupina = skupina;
+}
+
+void TTavlin::SetObrysSkupina(TObrys* o, TSkupina* skupina) {
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::ObrysSkupina, o, {}, {}, o->Skupina});
+  o->Skupina = skupina;
+}
+
+void TTavlin::SetSkupinaParent(TSkupina* g, TSkupina* parent) {
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::SkupinaParent, g, {}, {}, g->Parent});
+  g->Parent = parent;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The undo history
+
+void TTavlin::EnableHistory() {
+  if (FHistory)
+    return;
+  FHistory = std::make_unique<TTavlinHistory>(*this);
+  if (FUnsaved)
+    FHistory->MarkUnsavedFromStart();
+}
+
+bool TTavlin::HasHistory() const {
+  return FHistory != nullptr;
+}
+
+void TTavlin::BeginStep(std::string_view label) {
+  if (FHistory)
+    FHistory->BeginStep(label);
+}
+
+void TTavlin::EndStep() {
+  if (FHistory)
+    FHistory->EndStep();
+}
+
+bool TTavlin::CanUndo() const {
+  return FHistory && FHistory->CanUndo();
+}
+
+bool TTavlin::CanRedo() const {
+  return FHistory && FHistory->CanRedo();
+}
+
+std::string TTavlin::UndoLabel() const {
+  return FHistory ? FHistory->UndoLabel() : std::string();
+}
+
+std::string TTavlin::RedoLabel() const {
+  return FHistory ? FHistory->RedoLabel() : std::string();
+}
+
+void TTavlin::Undo() {
+  if (FHistory)
+    FHistory->Undo();
+}
+
+void TTavlin::Redo() {
+  if (FHistory)
+    FHistory->Redo();
+}
+
+void TTavlin::MarkSaved() {
+  if (FHistory)
+    FHistory->MarkSaved();
+  SetUnsaved(false);
+}
+
+void TTavlin::MarkUnsaved() {
+  if (FHistory)
+    FHistory->MarkUnsavedFromStart();
+  SetUnsaved(true);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class TTavlinHistory;
 class TTavlinIndex;
 
 // What reading the document's file found.
@@ -102,8 +103,8 @@ public:
   // Counts the changes ever made; tells whether anything changed since a given moment.
   uint64_t GetChangeCount() const { return FChangeCount; }
   // A board restored from a recovery copy holds changes its own file does not.
-  void MarkUnsaved() { SetUnsaved(true); }
-  void MarkSaved() { SetUnsaved(false); }
+  void MarkUnsaved();
+  void MarkSaved();
 
   // Read access.
   TBod* GetBody() const { return FBody; }
@@ -123,6 +124,24 @@ public:
   // Where the records lie, for hit tests and painting; kept by the document.
   TTavlinIndex& GetIndex() const { return *FIndex; }
 
+  // The undo history, off until EnableHistory (a board read by a tool keeps none). Every
+  // change between BeginStep and EndStep is one step, named by its label (UTF-8, e.g.
+  // "přesun bodu"); a BeginStep inside a step joins the outer step. Changes made outside any
+  // step form a step of their own, labelled "úprava", that ends at the next BeginStep, Undo or
+  // Redo. Marks and the expanded state of groups are not steps. Undo and Redo restore the
+  // document exactly (lists in their order, every field), tell listeners of every record
+  // they take out, and keep the unsaved state: back at the last save, nothing is unsaved.
+  void EnableHistory();
+  bool HasHistory() const;
+  void BeginStep(std::string_view label);
+  void EndStep();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  std::string UndoLabel() const; // the step Undo takes back, or empty
+  std::string RedoLabel() const;
+  void Undo();
+  void Redo();
+
   // Whoever keeps references to records registers here to hear of them before they go.
   void AddListener(TTavlinListener* listener);
   void RemoveListener(TTavlinListener* listener);
@@ -130,6 +149,38 @@ public:
 private:
   friend class TTavlinReader;
   friend class TTavlinWriter;
+  friend class TTavlinHistory;
+
+  // Taking records out of the document and putting them back exactly where they were: a
+  // record that goes keeps its Prev and Next (see TTavlinHistory). Detaching tells the
+  // listeners and the index; the counts follow.
+  void DetachBod(TBod* b);
+  void AttachBod(TBod* b);
+  void DetachSpoj(TSpoj* s);
+  void AttachSpoj(TSpoj* s);
+  void DetachObrys(TObrys* o); // with its vertices
+  void AttachObrys(TObrys* o);
+  void DetachObrysBod(TObrysBod* v);
+  void AttachObrysBod(TObrysBod* v);
+  void DetachSkupina(TSkupina* g); // with the groups below it
+  void AttachSkupina(TSkupina* g);
+  // A group moving among the groups: only the links change.
+  void UnspliceSkupina(TSkupina* g);
+  void SpliceSkupina(TSkupina* g);
+  void SpliceSkupinaAfter(TSkupina* g, TSkupina* after);
+  TSkupina*& SiblingHead(TSkupina* g) { return g->Parent ? g->Parent->FirstChild : FSkupiny; }
+  // Frees a record that is out of the document (an outline with its vertices, a group with
+  // the groups below it).
+  void FreeBod(TBod* b) { FBodPool.Delete(b); }
+  void FreeSpoj(TSpoj* s) { FSpojPool.Delete(s); }
+  void FreeObrys(TObrys* o);
+  void FreeObrysBod(TObrysBod* v) { FObrysBodPool.Delete(v); }
+  void FreeSkupina(TSkupina* g);
+  // The history when changes are being recorded, else nil.
+  TTavlinHistory* Journal() const;
+  void SetBodSkupina(TBod* b, TSkupina* skupina);
+  void SetObrysSkupina(TObrys* o, TSkupina* skupina);
+  void SetSkupinaParent(TSkupina* g, TSkupina* parent);
 
   void RemoveGroupRecursive(TSkupina* g);
   void UnlinkSpojEnd(TBod* bod, TSpojEnd& end);
@@ -170,6 +221,7 @@ private:
 
   std::vector<TTavlinListener*> FListeners;
   std::unique_ptr<TTavlinIndex> FIndex;
+  std::unique_ptr<TTavlinHistory> FHistory;
   TRecordPool<TBod> FBodPool;
   TRecordPool<TSpoj> FSpojPool;
   TRecordPool<TObrys> FObrysPool;

@@ -4,6 +4,7 @@
 
 #include "MessageDialogs.h"
 #include "Rounding.h"
+#include "TTavlinHistory.h"
 
 #include <unordered_set>
 #include <vector>
@@ -22,14 +23,7 @@ std::vector<TSkupina*> Subtree(TSkupina* root) {
 void TTavlin::DeleteSkupina(TSkupina*& skupina) {
   if (!skupina)
     return;
-  TSkupina* g = skupina;
-  if (!g->Prev) {
-    if (g->Parent)
-      g->Parent->FirstChild = g->Next;
-    else
-      FSkupiny = g->Next;
-  }
-  RemoveGroupRecursive(g);
+  RemoveGroupRecursive(skupina);
   skupina = nullptr;
 }
 
@@ -40,8 +34,6 @@ void TTavlin::DeleteSkupina(TSkupina*& skupina) {
 // large subtree costs time linear in the lists; the lists and counts end as the group-by-group
 // removal leaves them.
 void TTavlin::RemoveGroupRecursive(TSkupina* g) {
-  TSkupina* const prev = g->Prev;
-  TSkupina* const next = g->Next;
   const std::vector<TSkupina*> groups = Subtree(g);
   const std::unordered_set<TSkupina*> inside(groups.begin(), groups.end());
 
@@ -59,20 +51,18 @@ void TTavlin::RemoveGroupRecursive(TSkupina* g) {
       DeleteObrys(o);
     o = following;
   }
-  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-    TSkupina* victim = *it;
-    Notify([victim](TTavlinListener& l) { l.SkupinaRemoving(victim); });
-    delete victim;
-    --FSkupinaCount;
-    FModified = true;
-    NoteChange();
-  }
-  if (next)
-    next->Prev = prev;
-  if (prev)
-    prev->Next = next;
+  DetachSkupina(g);
+  TTavlinHistory* const h = Journal();
+  if (h)
+    h->Record({TTavlinHistory::TKind::SkupinaOut, g});
+  FModified = true;
+  NoteChange();
+  if (!h)
+    FreeSkupina(g);
 }
 
+// The points and outlines of the group go to its parent, and its children take its place
+// among its siblings, in their order.
 void TTavlin::DissolveSkupina(TSkupina*& skupina) {
   if (!skupina)
     return;
@@ -81,47 +71,33 @@ void TTavlin::DissolveSkupina(TSkupina*& skupina) {
 
   for (TBod* b = FBody; b; b = b->Next)
     if (b->Skupina == g)
-      b->Skupina = parent;
+      SetBodSkupina(b, parent);
   for (TObrys* o = FObrysy; o; o = o->Next)
     if (o->Skupina == g)
-      o->Skupina = parent;
-
-  TSkupina* first = g->FirstChild;
-  TSkupina* last = nullptr;
-  for (TSkupina* c = g->FirstChild; c; c = c->Next) {
-    c->Parent = parent;
-    last = c;
-  }
-  if (!first) {
-    first = g->Next;
-    last = g->Prev;
-  }
-  if (first)
-    first->Prev = g->Prev;
-  if (last)
-    last->Next = g->Next;
-  if (g->Next)
-    g->Next->Prev = last;
-  if (g->Prev)
-    g->Prev->Next = first;
-  if (!g->Prev) {
-    if (FSkupiny == g)
-      FSkupiny = first;
-    if (parent && parent->FirstChild == g)
-      parent->FirstChild = first;
+      SetObrysSkupina(o, parent);
+  TSkupina* after = g;
+  while (TSkupina* c = g->FirstChild) {
+    UnspliceSkupina(c);
+    SetSkupinaParent(c, parent);
+    SpliceSkupinaAfter(c, after);
+    after = c;
   }
 
   // With no group left there is no main group to name.
-  const std::string mainName = FSkupiny ? FSkupiny->Name.Str() : std::string("(zadna)");
+  const TSkupina* main = FSkupiny == g ? g->Next : FSkupiny;
+  const std::string mainName = main ? main->Name.Str() : std::string("(zadna)");
   ShowMessage("Skupina " + g->Name.Str() + " byla rozpustena,\rHlavniSkupina je nyni: " + mainName +
               "\rrozpustena skupina byla vypustena z pameti.");
 
-  Notify([g](TTavlinListener& l) { l.SkupinaRemoving(g); });
-  delete g;
+  DetachSkupina(g);
   skupina = nullptr;
-  --FSkupinaCount;
+  TTavlinHistory* const h = Journal();
+  if (h)
+    h->Record({TTavlinHistory::TKind::SkupinaOut, g});
   FModified = true;
   NoteChange();
+  if (!h)
+    FreeSkupina(g);
 }
 
 void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
@@ -129,8 +105,6 @@ void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
     return;
   TSkupina* g = new TSkupina;
   ++FSkupinaCount;
-  FModified = true;
-  NoteChange();
   g->Name = name;
   if (after) {
     g->Parent = after->Parent;
@@ -142,6 +116,10 @@ void TTavlin::CreateSkupinaAfter(TSkupina* after, std::string_view name) {
   } else {
     FSkupiny = g;
   }
+  if (TTavlinHistory* h = Journal())
+    h->Record({TTavlinHistory::TKind::SkupinaIn, g});
+  FModified = true;
+  NoteChange();
 }
 
 void TTavlin::MergeSkupiny() {}
@@ -152,6 +130,8 @@ void TTavlin::RenameSkupina(TSkupina* skupina, std::string_view name) {
   const TShortString renamed(name);
   if (skupina->Name == renamed)
     return;
+  if (TTavlinHistory* h = Journal())
+    h->RecordName(skupina, skupina->Name);
   skupina->Name = renamed;
   NoteChange();
 }

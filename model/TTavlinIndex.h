@@ -36,6 +36,12 @@ public:
   void ObrysAdded(TObrys* obrys) { FObrysy.Added(obrys); }
   void ObrysChanging(TObrys* obrys) { FObrysy.Changing(obrys); }
   void ObrysRemoving(TObrys* obrys) { FObrysy.Removing(obrys); }
+  // A record put back into its list where it was before (an undo). At the head it ranks first,
+  // as an added record does; anywhere else no rank would tell its place, and the layer starts
+  // over.
+  void BodRelinked(TBod* bod) { bod->Prev ? FBody.Forget() : FBody.Added(bod); }
+  void SpojRelinked(TSpoj* spoj) { spoj->Prev ? FSpoje.Forget() : FSpoje.Added(spoj); }
+  void ObrysRelinked(TObrys* obrys) { obrys->Prev ? FObrysy.Forget() : FObrysy.Added(obrys); }
   // Coordinates changed in ways the index was not told of: it starts over.
   void Forget();
 

@@ -362,6 +362,12 @@ void TTavlinMainForm::ShowEditor(TTavlinEditorForm* editor) {
 
 void TTavlinMainForm::StartRecovery(const QString& folder) {
   FAutosave = std::make_unique<TAutosave>(QFile::encodeName(folder).toStdString());
+  // The user must know when the changes are not being kept.
+  if (!FAutosave->IsOpen())
+    MessageDlg("Zalohy neulozenych zmen nelze ukladat do slozky \"" +
+                   QFile::encodeName(folder).toStdString() +
+                   "\": " + FAutosave->Store().LastError(),
+               TMsgDlgType::mtWarning, Buttons(mbOK));
   connect(FAutosave.get(), &TAutosave::Failed, this,
           [this](const QString& message) { StatusBar->showMessage(message); });
   for (TTavlinEditorForm* editor : EditorWindows())

@@ -1,10 +1,15 @@
 #include "TCanvasWriter.h"
 
+#include "TEditStep.h"
+#include "TMarkedMove.h"
+#include "TTavlinIndex.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 using testing_support::NewEmptyTavlin;
 
@@ -429,4 +434,336 @@ TEST(CanvasEdits, TheInsertKeySplitsTheActiveConnectionAtTheMouse) {
   b.w.SplitSpojAtMouse(b.p); // no active connection: nothing happens
   EXPECT_EQ(b.t.GetSpojCount(), 3);
   EXPECT_INVARIANTS(b.t);
+}
+
+namespace {
+
+template <typename T> bool Marked(const T* r) {
+  return r->Flags & MarkFlag;
+}
+
+TObrys* AddOutline(TTavlin& t, std::initializer_list<std::pair<long double, long double>> at) {
+  TObrys* o = t.AddObrys(nullptr);
+  for (auto [x, y] : at)
+    t.AddObrysBod(o, x, y);
+  return o;
+}
+
+// Far from everything else, enough points that the spatial index is searched rather than the
+// list walked.
+void AddFarFiller(TTavlin& t) {
+  for (int i = 0; i < TTavlinIndex::MinimumRecords + 100; ++i)
+    t.AddBod(nullptr, 5e8L + i * 1000, 5e8L, 0);
+}
+
+} // namespace
+
+// The rectangle is 10 pixels either way across and 5 up and down from the centre: board
+// -10000..10000 across and -5000..5000 down at 100 %. A point is drawn on the pixel nearest to
+// it, halves to the even one: 400 units beyond the edge's board position it is still drawn on
+// the edge pixel, 10.5 pixels out on pixel 10, and 5.5 pixels down on pixel 6.
+TEST(MarkInside, TakesThePointsDrawnOnTheRectanglesPixelsEdgesIncluded) {
+  const struct {
+    long double x, y;
+    bool inside;
+  } cases[] = {
+      {0, 0, true},          {10000, 5000, true}, {-10000, -5000, true}, {10400, 0, true},
+      {-10400, -5400, true}, {10500, 0, true},    {0, 5500, false},      {10600, 0, false},
+      {-10600, 0, false},    {0, -5600, false},   {40000, 0, false},
+  };
+  for (auto c : cases) {
+    Board b;
+    TBod* bod = b.t.AddBod(nullptr, c.x, c.y, 0);
+    b.p.EditMode = 1;
+    const int32_t cx = b.p.ScreenCenterX, cy = b.p.ScreenCenterY;
+    b.w.MarkInside(b.p, cx + 10, cy + 5, cx - 10, cy - 5); // corners in either order
+    EXPECT_EQ(Marked(bod), c.inside)
+        << static_cast<double>(c.x) << ", " << static_cast<double>(c.y);
+  }
+}
+
+TEST(MarkInside, AddsWhatLiesWhollyInsideOfTheEditModesObjectsOnly) {
+  Board b;
+  TBod* in1 = b.t.AddBod(nullptr, -5000, 0, 0);
+  TBod* in2 = b.t.AddBod(nullptr, 5000, 0, 0);
+  TBod* out = b.t.AddBod(nullptr, 50000, 0, 0);
+  TBod* farOut = b.t.AddBod(nullptr, -50000, 0, 0);
+  TSpoj* inside = b.t.AddSpoj(in1, in2);
+  TSpoj* oneEndOut = b.t.AddSpoj(in2, out);
+  TSpoj* crossing = b.t.AddSpoj(farOut, out); // runs through the rectangle, ends outside
+  TObrys* whole = AddOutline(b.t, {{-8000, -4000}, {8000, -4000}, {0, 4000}});
+  TObrys* partly = AddOutline(b.t, {{-8000, -4000}, {8000, 4000}, {30000, 0}});
+  TObrys* empty = b.t.AddObrys(nullptr);
+  b.t.MarkBod(out); // marks there were stay
+  b.t.MarkObrys(partly);
+  const int32_t cx = b.p.ScreenCenterX, cy = b.p.ScreenCenterY;
+  const auto band = [&](uint8_t mode) {
+    b.p.EditMode = mode;
+    b.w.MarkInside(b.p, cx - 20, cy - 20, cx + 20, cy + 20);
+  };
+
+  band(0);
+  band(3);
+  for (TBod* p : {in1, in2})
+    EXPECT_FALSE(Marked(p));
+  EXPECT_FALSE(Marked(whole));
+
+  band(2);
+  EXPECT_TRUE(Marked(whole));
+  EXPECT_TRUE(Marked(partly));
+  EXPECT_FALSE(Marked(empty)); // an outline without vertices is never inside
+  EXPECT_FALSE(Marked(in1));
+
+  band(1);
+  EXPECT_TRUE(Marked(in1));
+  EXPECT_TRUE(Marked(in2));
+  EXPECT_TRUE(Marked(out));
+  EXPECT_FALSE(Marked(farOut));
+  EXPECT_TRUE(Marked(inside));
+  EXPECT_FALSE(Marked(oneEndOut));
+  EXPECT_FALSE(Marked(crossing));
+
+  // A rectangle over the whole view still leaves out the outline without vertices.
+  b.p.EditMode = 2;
+  b.w.MarkInside(b.p, b.p.ViewLeft, b.p.ViewTop, b.p.ViewRight, b.p.ViewBottom);
+  EXPECT_FALSE(Marked(empty));
+}
+
+// On a board large enough to be indexed, the records near the rectangle's edges lie at every
+// fraction of a pixel: the search must not lose any that the walk of the lists takes.
+TEST(MarkInside, TheIndexedSearchMarksWhatAWalkMarks) {
+  Board b(300); // a pixel spans 333.33 board units
+  std::vector<TBod*> body;
+  for (int i = 0; i < 45; ++i)
+    for (int j = 0; j < 45; ++j) {
+      body.push_back(b.t.AddBod(nullptr, (i - 22) * 517.3L, (j - 22) * 431.9L, 0));
+      if (j > 0)
+        b.t.AddSpoj(body[body.size() - 2], body.back());
+    }
+  std::vector<TObrys*> outlines;
+  for (int i = 0; i < 40; ++i) { // zigzags of 30 vertices, enough to be indexed as well
+    outlines.push_back(b.t.AddObrys(nullptr));
+    for (int k = 0; k < 30; ++k)
+      b.t.AddObrysBod(outlines.back(), (i - 20) * 311.7L + k * 23.1L, (k % 2 ? 1 : -1) * 1900.3L);
+  }
+  ASSERT_GE(b.t.GetObrysCount() + b.t.GetObrysBodCount(), TTavlinIndex::MinimumRecords);
+  const int32_t cx = b.p.ScreenCenterX, cy = b.p.ScreenCenterY;
+  const auto marks = [&](bool indexed) {
+    b.t.GetIndex().SetEnabled(indexed);
+    b.t.MarkOnlyBod(nullptr);
+    b.t.MarkOnlySpoj(nullptr);
+    b.t.MarkOnlyObrys(nullptr);
+    for (uint8_t mode : {1, 2}) {
+      b.p.EditMode = mode;
+      b.w.MarkInside(b.p, cx - 13, cy + 17, cx + 21, cy - 9);
+    }
+    std::set<const void*> marked;
+    for (TBod* p = b.t.GetBody(); p; p = p->Next)
+      if (Marked(p))
+        marked.insert(p);
+    for (TSpoj* s = b.t.GetSpoje(); s; s = s->Next)
+      if (Marked(s))
+        marked.insert(s);
+    for (TObrys* o : outlines)
+      if (Marked(o))
+        marked.insert(o);
+    return marked;
+  };
+  const std::set<const void*> walked = marks(false);
+  EXPECT_GT(walked.size(), 100u);
+  EXPECT_LT(walked.size(), body.size());
+  const std::set<const void*> indexed = marks(true);
+  EXPECT_EQ(indexed.size(), walked.size());
+  EXPECT_TRUE(indexed == walked);
+}
+
+TEST(DeleteMarked, TakesTheMarkedObjectsOfTheEditModeWithTheConnectionsAtDeletedPoints) {
+  const struct {
+    uint8_t mode;
+    int body, spoje, obrysy;
+  } cases[] = {{0, 4, 4, 2}, {3, 4, 4, 2}, {1, 3, 1, 2}, {2, 4, 4, 1}};
+  for (auto c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode));
+    Board b;
+    TBod* a = b.t.AddBod(nullptr, 0, 0, 0);
+    TBod* p = b.t.AddBod(nullptr, 1000, 0, 0);
+    TBod* q = b.t.AddBod(nullptr, 2000, 0, 0);
+    TBod* d = b.t.AddBod(nullptr, 3000, 0, 0);
+    b.t.AddSpoj(a, p);
+    TSpoj* pq = b.t.AddSpoj(p, q);
+    TSpoj* qd = b.t.AddSpoj(q, d);
+    TSpoj* da = b.t.AddSpoj(d, a);
+    TObrys* markedObrys = AddOutline(b.t, {{0, 0}, {1000, 1000}});
+    TObrys* kept = AddOutline(b.t, {{0, 0}, {2000, 2000}});
+    b.t.MarkBod(p);
+    b.t.MarkSpoj(pq); // marked, and at a marked point as well
+    b.t.MarkSpoj(qd);
+    b.t.MarkObrys(markedObrys);
+    b.p.EditMode = c.mode;
+    b.w.DeleteMarked(b.p);
+    EXPECT_EQ(b.t.GetBodCount(), c.body);
+    EXPECT_EQ(b.t.GetSpojCount(), c.spoje);
+    EXPECT_EQ(b.t.GetObrysCount(), c.obrysy);
+    if (c.mode == 1) {
+      EXPECT_EQ(b.t.GetSpoje(), da);
+      EXPECT_EQ(q->SpojCount, 0);
+      EXPECT_EQ(a->SpojCount, 1);
+    }
+    if (c.mode == 2) {
+      EXPECT_EQ(b.t.GetObrysy(), kept);
+    }
+    EXPECT_INVARIANTS(b.t);
+  }
+}
+
+TEST(MarkedMove, StartsOnlyOnOneOfSeveralMarkedRecords) {
+  Board b;
+  TBod* a = b.t.AddBod(nullptr, 0, 0, 0);
+  TBod* c = b.t.AddBod(nullptr, 1000, 0, 0);
+  TSpoj* ac = b.t.AddSpoj(a, c);
+  TMarkedMove move;
+  EXPECT_FALSE(move.StartBody(&b.t, a)); // nothing marked
+  b.t.MarkBod(a);
+  b.t.MarkSpoj(ac);
+  EXPECT_FALSE(move.StartBody(&b.t, a)); // the only marked point: a connection does not count
+  EXPECT_FALSE(move.StartBody(&b.t, c)); // not marked itself
+  b.t.MarkBod(c);
+  EXPECT_FALSE(move.StartBody(nullptr, a));
+  EXPECT_TRUE(move.StartBody(&b.t, a));
+  EXPECT_EQ(move.GetCount(), 2u);
+  EXPECT_TRUE(move.IsActive());
+
+  TObrys* o1 = AddOutline(b.t, {{0, 0}, {1000, 0}, {0, 1000}});
+  TObrys* o2 = AddOutline(b.t, {{5000, 0}, {6000, 0}});
+  b.t.MarkObrys(o1);
+  EXPECT_FALSE(move.StartObrysy(&b.t, o1->FirstBod));
+  EXPECT_FALSE(move.IsActive()); // a failed start drops the earlier one
+  b.t.MarkObrys(o2);
+  EXPECT_TRUE(move.StartObrysy(&b.t, o1->FirstBod));
+  EXPECT_EQ(move.GetCount(), 5u);
+  b.t.MarkOnlyObrys(o2);
+  EXPECT_FALSE(move.StartObrysy(&b.t, o1->FirstBod)); // its outline is not marked
+}
+
+TEST(MarkedMove, EveryRecordMovesByThePressedOnesSnappedOffsetFromTheStart) {
+  Board b;
+  AddFarFiller(b.t); // the hit tests below search the index, which the moves must keep exact
+  TBod* pressed = b.t.AddBod(nullptr, 3400, -1300, 0);
+  TBod* other = b.t.AddBod(nullptr, 20000.5L, 7000, 0);
+  TBod* unmarked = b.t.AddBod(nullptr, -30000, 0, 0);
+  b.t.AddSpoj(pressed, unmarked);
+  b.t.MarkBod(pressed);
+  b.t.MarkBod(other);
+  b.p.Catch = true; // module 2500
+  TMarkedMove move;
+  ASSERT_TRUE(move.StartBody(&b.t, pressed));
+  const int32_t cx = b.p.ScreenCenterX, cy = b.p.ScreenCenterY;
+  const auto expectAt = [](TBod* bod, long double x, long double y) {
+    EXPECT_EQ(static_cast<long double>(bod->X), x);
+    EXPECT_EQ(static_cast<long double>(bod->Y), y);
+  };
+
+  b.w.DragMarkedTo(b.p, move, cx + 40, cy + 61); // 40000, 61000: snapped to 40000, 60000
+  expectAt(pressed, 40000, 60000);
+  expectAt(other, 56600.5L, 68300);
+  expectAt(unmarked, -30000, 0);
+  b.w.DragMarkedTo(b.p, move, cx + 89, cy - 11); // snapped to 90000, -10000: from the start
+  expectAt(pressed, 90000, -10000);
+  expectAt(other, 106600.5L, -1700);
+  b.Hover(1, 107, -2);
+  EXPECT_EQ(b.p.ActiveBod, other);
+  b.Hover(1, 57, 68);
+  EXPECT_EQ(b.p.ActiveBod, nullptr); // nothing left where `other` was a move ago
+
+  b.p.Catch = false;
+  b.w.DragMarkedTo(b.p, move, cx + 2, cy + 1);
+  expectAt(pressed, 2000, 1000);
+  expectAt(other, 18600.5L, 9300);
+  move.MoveTo(3400, -1300); // back to the start: everything back
+  expectAt(other, 20000.5L, 7000);
+
+  TObrys* o1 = AddOutline(b.t, {{0, 0}, {1000, 0}});
+  TObrys* o2 = AddOutline(b.t, {{-7000, 2000}});
+  TObrys* o3 = AddOutline(b.t, {{9000, 9000}});
+  b.t.MarkObrys(o1);
+  b.t.MarkObrys(o2);
+  ASSERT_TRUE(move.StartObrysy(&b.t, o1->FirstBod)); // the vertex at 1000, 0
+  b.p.Catch = true;
+  b.w.DragMarkedTo(b.p, move, cx + 4, cy + 6);
+  const auto vertexAt = [](TObrysBod* v, long double x, long double y) {
+    EXPECT_EQ(static_cast<long double>(v->X), x);
+    EXPECT_EQ(static_cast<long double>(v->Y), y);
+  };
+  vertexAt(o1->FirstBod, 5000, 5000);
+  vertexAt(o1->FirstBod->Next, 4000, 5000);
+  vertexAt(o2->FirstBod, -3000, 7000);
+  vertexAt(o3->FirstBod, 9000, 9000);
+  EXPECT_INVARIANTS(b.t);
+}
+
+TEST(MarkedMove, RecordsFreedDuringTheMoveAndTheDocumentItselfAreLeftAlone) {
+  Board b;
+  TBod* a = b.t.AddBod(nullptr, 0, 0, 0);
+  TBod* gone = b.t.AddBod(nullptr, 1000, 0, 0);
+  TBod* c = b.t.AddBod(nullptr, 2000, 0, 0);
+  TObrys* o1 = AddOutline(b.t, {{0, 5000}});
+  TObrys* o2 = AddOutline(b.t, {{0, 6000}, {100, 6000}});
+  for (TBod* p : {a, gone, c})
+    b.t.MarkBod(p);
+  b.t.MarkObrys(o1);
+  b.t.MarkObrys(o2);
+  TMarkedMove points, vertices;
+  ASSERT_TRUE(points.StartBody(&b.t, a));
+  ASSERT_TRUE(vertices.StartObrysy(&b.t, o1->FirstBod));
+  b.t.DeleteBod(gone);
+  b.t.DeleteObrys(o2);
+  points.MoveTo(500, 0);
+  vertices.MoveTo(0, 5500);
+  EXPECT_EQ(static_cast<long double>(c->X), 2500.0L);
+  EXPECT_EQ(static_cast<long double>(o1->FirstBod->Y), 5500.0L);
+  EXPECT_INVARIANTS(b.t);
+
+  b.doc.reset(); // while both still hold their records
+  EXPECT_FALSE(points.IsActive());
+  points.MoveTo(0, 0);
+  vertices.Stop();
+}
+
+// These need the document's undo history.
+TEST(EditStep, EveryBeginIsEndedOnceWhicheverGoesFirst) {
+  auto doc = NewEmptyTavlin();
+  doc->EnableHistory();
+  {
+    TEditStep step(doc.get(), "přidání bodu");
+    doc->AddBod(nullptr, 0, 0, 0);
+    doc->AddBod(nullptr, 1000, 0, 0);
+  }
+  EXPECT_EQ(doc->UndoLabel(), "přidání bodu");
+  TEditStep step;
+  step.Begin(doc.get(), "přesun bodu");
+  doc->MoveBod(doc->GetBody(), 5000, 0);
+  step.Begin(doc.get(), "rozdělení spoje"); // the step before ends first
+  doc->AddBod(nullptr, 2000, 0, 0);
+  step.End();
+  step.End(); // once only
+  EXPECT_FALSE(step.IsOpen());
+  doc->AddBod(nullptr, 3000, 0, 0); // outside every step now: a step of its own
+  EXPECT_EQ(doc->UndoLabel(), "úprava");
+  doc->Undo();
+  EXPECT_EQ(doc->UndoLabel(), "rozdělení spoje");
+  doc->Undo();
+  EXPECT_EQ(doc->UndoLabel(), "přesun bodu");
+  doc->Undo();
+  EXPECT_EQ(static_cast<long double>(doc->GetBody()->X), 1000.0L);
+  doc->Undo();
+  EXPECT_EQ(doc->GetBodCount(), 0);
+  EXPECT_FALSE(doc->CanUndo());
+
+  step.Begin(doc.get(), "přesun bodu");
+  EXPECT_TRUE(step.IsOpen());
+  doc.reset(); // the document goes with the step open: nothing is left to end
+  EXPECT_FALSE(step.IsOpen());
+  step.End();
+  TEditStep none(nullptr, "přesun bodu");
+  EXPECT_FALSE(none.IsOpen());
 }

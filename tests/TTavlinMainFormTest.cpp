@@ -532,4 +532,18 @@ TEST_F(MainFormTest, RecoveryCopiesFollowTheUnsavedChanges) {
       << "only the session's lock is left";
 }
 
+// A recovery folder that cannot be used is said at once: the user must not think the
+// changes are kept.
+TEST_F(MainFormTest, ARecoveryFolderThatCannotBeUsedIsReported) {
+  WriteFile(FDir.File("file"), "");
+  FForm->StartRecovery(QString::fromStdString(FDir.File("file/recovery")));
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(
+      FMessages.Messages()[0].Text.rfind("Zalohy neulozenych zmen nelze ukladat do slozky \"" +
+                                             FDir.File("file/recovery") + "\": ",
+                                         0),
+      0u);
+}
+
 } // namespace

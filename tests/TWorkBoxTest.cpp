@@ -2,17 +2,24 @@
 #include "QtTestEnvironment.h"
 #include "TCanvasWriter.h"
 #include "TQtCanvas.h"
+#include "TTavlinPohledAsistent.h"
+#include "TTavlinPohledForm.h"
 #include "TavlinColors.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 // Mouse events go through the window system layer, as real ones do.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
 
+#include <functional>
+#include <iomanip>
 #include <memory>
+#include <sstream>
+#include <string>
 
 using testing_support::NewEmptyTavlin;
 
@@ -24,6 +31,7 @@ const QColor Red = ToQColor(TavlinColors::Red);
 const QColor Pink = ToQColor(TavlinColors::Pink);
 const QColor Black = ToQColor(TavlinColors::Black);
 const QColor White = ToQColor(TavlinColors::White);
+const QColor Blue = ToQColor(TavlinColors::Blue);
 
 // A work box of 210 x 170 pixels bound to a writer of an empty document. Its drawing area is
 // (5, 5)-(205, 165), so at the starting zoom of 100 % the board point (0, 0) lies at pixel
@@ -42,6 +50,18 @@ protected:
   }
   QColor Pixel(QPoint p) { return Box.grab().toImage().pixelColor(p); }
   TBod* AddBod(long double x, long double y) { return Doc->AddBod(nullptr, x, y, 0); }
+  TObrys* AddOutline(std::initializer_list<std::pair<long double, long double>> at) {
+    TObrys* o = Doc->AddObrys(nullptr);
+    for (auto [x, y] : at)
+      Doc->AddObrysBod(o, x, y);
+    return o;
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
+    Move(from);
+    Press(from, mods);
+    Move(to);
+    Release(to);
+  }
 
   void Move(QPoint p) { QTest::mouseMove(&Box, p); }
   void Press(QPoint p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton b = Qt::LeftButton) {
@@ -508,6 +528,479 @@ TEST_F(WorkBoxTest, RecordsDeletedElsewhereAreDroppedFromTheView) {
   Key(Qt::Key_Space); // a new track from nothing: no freed point as its start
   EXPECT_EQ(Doc->GetBodCount(), 2);
   EXPECT_INVARIANTS(*Doc);
+}
+
+bool Marked(const TBod* b) {
+  return b->Flags & MarkFlag;
+}
+bool Marked(const TSpoj* s) {
+  return s->Flags & MarkFlag;
+}
+bool Marked(const TObrys* o) {
+  return o->Flags & MarkFlag;
+}
+void ExpectAt(const TBod* b, long double x, long double y) {
+  EXPECT_EQ(static_cast<long double>(b->X), x);
+  EXPECT_EQ(static_cast<long double>(b->Y), y);
+}
+void ExpectAt(const TObrysBod* v, long double x, long double y) {
+  EXPECT_EQ(static_cast<long double>(v->X), x);
+  EXPECT_EQ(static_cast<long double>(v->Y), y);
+}
+
+TEST_F(WorkBoxTest, DeleteRemovesTheMarkedObjectsOfTheEditMode) {
+  TBod* a = AddBod(-60000, -50000);
+  TBod* b = AddBod(-20000, -50000);
+  TBod* c = AddBod(20000, -50000);
+  TBod* d = AddBod(60000, -50000);
+  Doc->AddSpoj(a, b);
+  Doc->AddSpoj(b, c);
+  TSpoj* cd = Doc->AddSpoj(c, d);
+  TObrys* square = AddOutline({{-40000, 20000}, {-20000, 20000}, {-20000, 40000}});
+  TObrys* kept = AddOutline({{20000, 20000}, {40000, 20000}, {40000, 40000}});
+  Doc->MarkBod(b);
+  Doc->MarkSpoj(cd);
+  Doc->MarkObrys(square);
+  Box.Invalidate();
+  const QPoint middleAb = At(-40000, -50000), pointC = At(20000, -50000);
+
+  Key(Qt::Key_Delete); // view mode: nothing goes
+  EXPECT_EQ(Doc->GetBodCount(), 4);
+  EXPECT_EQ(Doc->GetSpojCount(), 3);
+  EXPECT_EQ(Doc->GetObrysCount(), 2);
+
+  Box.SetEditMode(1);
+  ASSERT_EQ(Pixel(middleAb), Black);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Doc->GetBodCount(), 3); // b, with both connections at it, and cd
+  EXPECT_EQ(Doc->GetSpojCount(), 0);
+  EXPECT_EQ(Doc->GetObrysCount(), 2);
+  EXPECT_EQ(Pixel(middleAb), White);
+  EXPECT_EQ(Pixel(At(-20000, -50000)), White);
+  EXPECT_EQ(Pixel(pointC), Black);
+
+  Box.SetEditMode(2);
+  ASSERT_EQ(Pixel(At(-40000, 20000)), Blue);
+  Box.DeleteMarked(); // the menu's command
+  EXPECT_EQ(Doc->GetObrysy(), kept);
+  EXPECT_EQ(Doc->GetObrysCount(), 1);
+  EXPECT_EQ(Doc->GetBodCount(), 3);
+  EXPECT_EQ(Pixel(At(-40000, 20000)), White);
+  EXPECT_EQ(Pixel(At(20000, 20000)), Blue);
+  EXPECT_INVARIANTS(*Doc);
+}
+
+TEST_F(WorkBoxTest, ARectangleIsDrawnDottedWhileDraggedAndLeavesNoTrace) {
+  Box.SetEditMode(1);
+  const QPoint from(40, 30);
+  Move(from);
+  Press(from);
+  Move(QPoint(90, 70));
+  QImage image = Box.grab().toImage();
+  EXPECT_EQ(image.pixelColor(40, 30), Black); // the corners
+  EXPECT_EQ(image.pixelColor(90, 70), Black);
+  EXPECT_EQ(image.pixelColor(41, 30), White); // every other pixel of an edge
+  EXPECT_EQ(image.pixelColor(42, 30), Black);
+  EXPECT_EQ(image.pixelColor(90, 50), Black);
+  EXPECT_EQ(image.pixelColor(90, 51), White);
+  EXPECT_EQ(image.pixelColor(65, 50), White); // nothing inside
+
+  Move(QPoint(60, 45)); // smaller, and then to the other side of the press
+  image = Box.grab().toImage();
+  EXPECT_EQ(image.pixelColor(90, 70), White);
+  EXPECT_EQ(image.pixelColor(60, 45), Black);
+  Move(QPoint(20, 10));
+  image = Box.grab().toImage();
+  EXPECT_EQ(image.pixelColor(60, 45), White);
+  EXPECT_EQ(image.pixelColor(20, 10), Black);
+  EXPECT_EQ(image.pixelColor(40, 30), Black);
+
+  Release(QPoint(20, 10));
+  image = Box.grab().toImage();
+  for (QPoint p : {QPoint(40, 30), QPoint(20, 10), QPoint(30, 10), QPoint(20, 30)})
+    EXPECT_EQ(image.pixelColor(p), White) << p.x() << ", " << p.y();
+}
+
+TEST_F(WorkBoxTest, ARectangleMarksWhatItHoldsReplacingTheMarksOrWithShiftOrCtrlAdding) {
+  TBod* in1 = AddBod(-40000, -30000);
+  TBod* in2 = AddBod(-10000, -30000);
+  TBod* out = AddBod(60000, -30000);
+  TSpoj* inside = Doc->AddSpoj(in1, in2);
+  TSpoj* across = Doc->AddSpoj(in2, out);
+  TObrys* whole = AddOutline({{-40000, 10000}, {-20000, 10000}, {-30000, 30000}});
+  TObrys* partly = AddOutline({{0, 10000}, {70000, 10000}, {0, 30000}});
+  TObrys* outside = AddOutline({{60000, 40000}, {80000, 40000}, {70000, 60000}});
+  // From empty board round the objects on the left, up to board (20000, 50000).
+  const QPoint from = At(-60000, -50000), to = At(20000, 50000);
+  const struct {
+    uint8_t mode;
+    Qt::KeyboardModifiers mods;
+  } cases[] = {{1, {}}, {1, Qt::ShiftModifier}, {1, Qt::ControlModifier},
+               {2, {}}, {2, Qt::ShiftModifier}, {2, Qt::ControlModifier}};
+  for (auto c : cases) {
+    const bool adds = c.mods != Qt::NoModifier;
+    SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << (adds ? ", adding" : ""));
+    Doc->MarkOnlyBod(out); // marked before, outside the rectangle
+    Doc->MarkOnlySpoj(nullptr);
+    Doc->MarkOnlyObrys(outside);
+    Box.SetEditMode(c.mode);
+    Drag(from, to, c.mods);
+    if (c.mode == 1) {
+      EXPECT_TRUE(Marked(in1));
+      EXPECT_TRUE(Marked(in2));
+      EXPECT_TRUE(Marked(inside));
+      EXPECT_FALSE(Marked(across));
+      EXPECT_EQ(Marked(out), adds);
+      EXPECT_EQ(Pixel(At(-40000, -30000)), Pink);
+      EXPECT_FALSE(Marked(whole)); // the outlines are another mode's
+      EXPECT_TRUE(Marked(outside));
+    } else {
+      EXPECT_TRUE(Marked(whole));
+      EXPECT_FALSE(Marked(partly));
+      EXPECT_EQ(Marked(outside), adds);
+      EXPECT_FALSE(Marked(in1));
+      EXPECT_TRUE(Marked(out));
+    }
+  }
+}
+
+// Nothing drawn within two pixels of the press is off the hit test's reach, unless it came
+// after the last mouse move: a point another window adds under the resting mouse.
+TEST_F(WorkBoxTest, ARectangleUnderThreePixelsBothWaysIsAClick) {
+  Box.SetEditMode(1);
+  const QPoint at(60, 50); // board -45000, -35000
+  const struct {
+    QPoint by;
+    bool marks;
+  } cases[] = {{{2, 2}, false}, {{-2, -2}, false}, {{2, -1}, false},
+               {{3, 0}, true},  {{0, -3}, true},   {{-3, 2}, true}};
+  for (auto c : cases) {
+    Move(at);
+    ASSERT_EQ(Box.Pohled().ActiveBod, nullptr);
+    TBod* under = AddBod(-45000, -35000);
+    Press(at);
+    Move(at + c.by);
+    Release(at + c.by);
+    EXPECT_EQ(Marked(under), c.marks) << c.by.x() << ", " << c.by.y();
+    Doc->DeleteBod(under);
+  }
+}
+
+TEST_F(WorkBoxTest, PressOnOneOfSeveralMarkedObjectsMovesThemAllByWhatTheDragGivesIt) {
+  TBod* pressed = AddBod(30400, 29700);
+  TBod* other = AddBod(-20000, 10000);
+  TBod* unmarked = AddBod(0, -40000);
+  Doc->AddSpoj(pressed, unmarked);
+  Doc->MarkBod(pressed);
+  Doc->MarkBod(other);
+  Box.SetEditMode(1);
+  Box.Pohled().Catch = true; // module 2500
+  const QPoint at = At(30400, 29700);
+  Move(at);
+  Press(at);
+  Move(at + QPoint(4, 6)); // board 34000, 35000: the pressed point snaps to 35000, 35000
+  ExpectAt(pressed, 35000, 35000);
+  ExpectAt(other, -15400, 15300);
+  ExpectAt(unmarked, 0, -40000);
+  EXPECT_TRUE(Marked(other)); // the marks stay as they are
+  Move(at + QPoint(-10, 1));  // snapped to 20000, 30000: by the same rule from the start
+  Release(at + QPoint(-10, 1));
+  ExpectAt(pressed, 20000, 30000);
+  ExpectAt(other, -30400, 10300);
+  EXPECT_TRUE(Marked(pressed));
+  EXPECT_TRUE(Marked(other));
+  EXPECT_FALSE(Marked(unmarked));
+  EXPECT_EQ(Pixel(At(-30400, 10300)), Pink);
+  EXPECT_EQ(Pixel(At(-20000, 10000)), White);
+
+  // A press on an unmarked point marks only it and moves nothing, as ever.
+  Drag(At(0, -40000), At(0, -40000) + QPoint(10, 10));
+  ExpectAt(unmarked, 0, -40000);
+  ExpectAt(other, -30400, 10300);
+  EXPECT_TRUE(Marked(unmarked));
+  EXPECT_FALSE(Marked(other));
+
+  // Outlines: every vertex of every marked outline.
+  TObrys* o1 = AddOutline({{-60000, -60000}, {-40000, -60000}});
+  TObrys* o2 = AddOutline({{50000, -60000}, {60000, -50000}, {50000, -50000}});
+  TObrys* o3 = AddOutline({{-60000, 60000}, {-50000, 60000}});
+  Doc->MarkObrys(o1);
+  Doc->MarkObrys(o2);
+  Box.SetEditMode(2);
+  Drag(At(-40000, -60000), At(-40000, -60000) + QPoint(4, 6)); // snapped to -35000, -55000
+  ExpectAt(o1->FirstBod, -35000, -55000);
+  ExpectAt(o1->FirstBod->Next, -55000, -55000);
+  ExpectAt(o2->FirstBod, 55000, -45000);
+  ExpectAt(o2->FirstBod->Next->Next, 55000, -55000);
+  ExpectAt(o3->FirstBod, -50000, 60000);
+  EXPECT_TRUE(Marked(o1));
+  EXPECT_TRUE(Marked(o2));
+  EXPECT_FALSE(Marked(o3));
+  EXPECT_INVARIANTS(*Doc);
+}
+
+// A click is a press and a release with no move between them: it moves nothing, not even to
+// the grid, and leaves the marks as a press on a marked object always did.
+TEST_F(WorkBoxTest, AClickOnOneOfSeveralMarkedObjectsMarksAsAPressAlwaysDid) {
+  TBod* a = AddBod(30400, 29700);
+  TBod* b = AddBod(-20000, 10000);
+  TSpoj* ab = Doc->AddSpoj(a, b);
+  Box.Pohled().Catch = true;
+  const struct {
+    Qt::KeyboardModifiers mods;
+    bool bMarked;
+  } cases[] = {{{}, false}, {Qt::ShiftModifier, true}, {Qt::ControlModifier, true}};
+  Box.SetEditMode(1);
+  for (auto c : cases) {
+    SCOPED_TRACE(::testing::Message() << "modifiers " << c.mods.toInt());
+    Doc->MarkOnlyBod(a);
+    Doc->MarkBod(b);
+    Doc->MarkOnlySpoj(nullptr);
+    const QPoint at = At(30400, 29700);
+    Move(at);
+    Press(at, c.mods);
+    // A report of the mouse on the pixel where it was: the window system may send one.
+    QMouseEvent still(QEvent::MouseMove, at, Box.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                      c.mods);
+    QApplication::sendEvent(&Box, &still);
+    Release(at);
+    ExpectAt(a, 30400, 29700);
+    EXPECT_TRUE(Marked(a));
+    EXPECT_EQ(Marked(b), c.bMarked);
+    EXPECT_TRUE(Marked(ab)); // the connection under the mouse too
+  }
+
+  TObrys* o1 = AddOutline({{-60000, -60000}, {-40000, -60000}, {-50000, -40000}});
+  TObrys* o2 = AddOutline({{50000, -60000}, {60000, -50000}});
+  Doc->MarkObrys(o1);
+  Doc->MarkObrys(o2);
+  Box.SetEditMode(2);
+  Move(At(-40000, -60000));
+  Press(At(-40000, -60000));
+  Release(At(-40000, -60000));
+  EXPECT_TRUE(Marked(o1));
+  EXPECT_FALSE(Marked(o2));
+  ExpectAt(o1->FirstBod->Next, -40000, -60000);
+}
+
+TEST_F(WorkBoxTest, MarksAndEditsRepaintTheOtherViewsOfTheDocument) {
+  QWidget owner;
+  TTavlinPohledAsistent asistent(&Writer);
+  Box.SetAsistent(&asistent);
+  TTavlinPohledForm* other = asistent.AddPohled(&owner);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+  TWorkBox* view = other->GetWorkBox();
+  const auto shown = [view](long double x, long double y) {
+    const TPohled& p = view->Pohled();
+    return view->grab().toImage().pixelColor(p.ScreenCenterX + static_cast<int>(x / 1000),
+                                             p.ScreenCenterY + static_cast<int>(y / 1000));
+  };
+  AddBod(-40000, -30000);
+  AddBod(-20000, -30000);
+  view->Invalidate();
+  ASSERT_EQ(shown(-40000, -30000), Black);
+  Box.SetEditMode(1);
+  Drag(At(-60000, -50000), At(0, -10000));
+  EXPECT_EQ(shown(-40000, -30000), Pink);
+  EXPECT_EQ(shown(-20000, -30000), Pink);
+
+  Move(At(-40000, -30000));
+  Press(At(-40000, -30000));
+  Move(At(-40000, -30000) + QPoint(0, 20));
+  EXPECT_EQ(shown(-40000, -10000), Pink); // at once, while the mouse still drags
+  EXPECT_EQ(shown(-20000, -10000), Pink);
+  EXPECT_EQ(shown(-20000, -30000), White);
+  Release(At(-40000, -30000) + QPoint(0, 20));
+
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(shown(-40000, -10000), White);
+  EXPECT_EQ(Doc->GetBodCount(), 0);
+  Box.SetAsistent(nullptr);
+}
+
+// Everything an undo must put back, in list order.
+std::string Contents(const TTavlin& t) {
+  std::ostringstream s;
+  s << std::setprecision(20);
+  const auto at = [&s](const auto* r) {
+    s << static_cast<long double>(r->X) << ',' << static_cast<long double>(r->Y) << ' ';
+  };
+  for (const TBod* b = t.GetBody(); b; b = b->Next) {
+    at(b);
+    s << static_cast<long double>(b->HoleOut) << ";";
+  }
+  for (const TSpoj* sp = t.GetSpoje(); sp; sp = sp->Next) {
+    at(sp->Bod1);
+    at(sp->Bod2);
+    s << static_cast<long double>(sp->Thickness) << ";";
+  }
+  for (const TObrys* o = t.GetObrysy(); o; o = o->Next) {
+    for (const TObrysBod* v = o->FirstBod; v; v = v->Next)
+      at(v);
+    s << ";";
+  }
+  return s.str();
+}
+
+TBod* BodAt(const TTavlin& t, long double x, long double y) {
+  for (TBod* b = t.GetBody(); b; b = b->Next)
+    if (static_cast<long double>(b->X) == x && static_cast<long double>(b->Y) == y)
+      return b;
+  return nullptr;
+}
+
+// These need the document's undo history.
+TEST_F(WorkBoxTest, EveryEditIsOneStepThatUndoTakesBackWhole) {
+  TBod* a = AddBod(-40000, -30000);
+  TBod* b = AddBod(20000, -30000);
+  TBod* c = AddBod(20000, 30000);
+  Doc->AddSpoj(a, b);
+  Doc->AddSpoj(b, c);
+  TObrys* o1 = AddOutline({{-60000, 20000}, {-40000, 20000}, {-50000, 40000}});
+  TObrys* o2 = AddOutline({{50000, 40000}, {70000, 40000}, {60000, 60000}});
+  Doc->EnableHistory();
+  Box.SetEditMode(1);
+  const QPoint atA = At(-40000, -30000), atB = At(20000, -30000);
+  const auto markOnly = [&](std::initializer_list<std::pair<long double, long double>> points) {
+    Doc->MarkOnlyBod(nullptr);
+    Doc->MarkOnlySpoj(nullptr);
+    for (auto [x, y] : points)
+      Doc->MarkBod(BodAt(*Doc, x, y));
+  };
+  const auto drag = [&](QPoint from, std::initializer_list<QPoint> by) {
+    Move(from);
+    Press(from);
+    for (QPoint d : by)
+      Move(from + d);
+    Release(from + *std::prev(by.end()));
+  };
+  const struct {
+    const char* label;
+    std::function<void()> edit;
+  } edits[] = {
+      {"přesun bodu",
+       [&] {
+         markOnly({{-40000, -30000}});
+         drag(atA, {{5, 0}, {10, 5}, {15, 20}});
+       }},
+      {"přesun označených",
+       [&] {
+         markOnly({{-40000, -30000}, {20000, 30000}});
+         drag(atA, {{5, 0}, {-10, 5}});
+       }},
+      {"přesun vrcholu obrysu",
+       [&] {
+         Box.SetEditMode(2);
+         Doc->MarkOnlyObrys(o1);
+         drag(At(-40000, 20000), {{5, 5}, {7, 9}});
+       }},
+      {"přesun označených",
+       [&] {
+         Doc->MarkObrys(o2);
+         drag(At(-40000, 20000), {{5, 5}});
+         Box.SetEditMode(1);
+       }},
+      {"přidání bodu",
+       [&] {
+         Move(atA + QPoint(0, 30));
+         Key(Qt::Key_Space); // the next press would drag the new point
+       }},
+      {"rozdělení spoje",
+       [&] {
+         Move(At(-10000, -30000));
+         Key(Qt::Key_Insert);
+       }},
+      {"tloušťka spojů",
+       [&] {
+         Doc->MarkOnlySpoj(Doc->GetSpoje());
+         Box.SetThicknessText("2500");
+       }},
+      {"velikost díry",
+       [&] {
+         markOnly({{20000, -30000}});
+         Box.SetHoleText("5000");
+       }},
+      {"smazání označených",
+       [&] {
+         markOnly({{20000, -30000}, {20000, 30000}});
+         Key(Qt::Key_Delete);
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.label);
+    const std::string before = Contents(*Doc);
+    e.edit();
+    ASSERT_NE(Contents(*Doc), before);
+    EXPECT_TRUE(Doc->CanUndo());
+    EXPECT_EQ(Doc->UndoLabel(), e.label);
+    Doc->Undo();
+    EXPECT_EQ(Contents(*Doc), before);
+    EXPECT_FALSE(Doc->CanUndo());
+    EXPECT_INVARIANTS(*Doc);
+  }
+
+  // The point of the space key, then dragged with the mouse: two steps.
+  const std::string before = Contents(*Doc);
+  Move(atB + QPoint(0, 20));
+  Key(Qt::Key_Space);
+  const std::string added = Contents(*Doc);
+  Press(atB + QPoint(0, 20));
+  Move(atB + QPoint(10, 20));
+  Release(atB + QPoint(10, 20));
+  EXPECT_EQ(Doc->UndoLabel(), "přesun bodu");
+  Doc->Undo();
+  EXPECT_EQ(Contents(*Doc), added);
+  EXPECT_EQ(Doc->UndoLabel(), "přidání bodu");
+  Doc->Undo();
+  EXPECT_EQ(Contents(*Doc), before);
+
+  // Marks are no steps, nor is a press that drags nothing.
+  markOnly({});
+  Drag(atA + QPoint(0, 2), atA + QPoint(20, 2)); // a press that only marks
+  Drag(At(-60000, -50000), At(0, 0));            // a rectangle
+  EXPECT_TRUE(Marked(BodAt(*Doc, -40000, -30000)));
+  EXPECT_EQ(Contents(*Doc), before);
+  EXPECT_FALSE(Doc->CanUndo());
+}
+
+TEST_F(WorkBoxTest, ADragsStepEndsWhenTheBoxOrTheDocumentGoesFirst) {
+  TBod* bod = AddBod(30000, 30000);
+  Doc->MarkBod(bod);
+  Doc->EnableHistory();
+  const QPoint at = At(30000, 30000);
+  auto box = std::make_unique<TWorkBox>();
+  box->resize(210, 170);
+  box->SetCanvasWriter(&Writer);
+  box->SetEditMode(1);
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+  QTest::mouseMove(box.get(), at);
+  QTest::mousePress(box.get(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(box.get(), at + QPoint(10, 0));
+  box.reset(); // closed in the middle of the drag
+  Release(at); // the test's mouse lets go of the button too
+  ExpectAt(bod, 40000, 30000);
+  EXPECT_EQ(Doc->UndoLabel(), "přesun bodu");
+  AddBod(0, 0); // outside every step now: a step of its own
+  EXPECT_EQ(Doc->UndoLabel(), "úprava");
+  Doc->Undo();
+  Doc->Undo();
+  ExpectAt(bod, 30000, 30000);
+
+  // The document goes first: nothing is left to end when the drag does.
+  auto doc = NewEmptyTavlin();
+  doc->EnableHistory();
+  TCanvasWriter writer(doc.get());
+  Box.SetCanvasWriter(&writer);
+  Box.SetEditMode(1);
+  doc->MarkBod(doc->AddBod(nullptr, 30000, 30000, 0));
+  doc->MarkBod(doc->AddBod(nullptr, 0, 30000, 0));
+  Move(at);
+  Press(at);
+  Move(at + QPoint(10, 0));
+  doc.reset();
+  Box.SetCanvasWriter(nullptr);
+  Release(at + QPoint(10, 0));
 }
 
 } // namespace

@@ -11,9 +11,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int Margin = 5;
+// A rectangle dragged out less than this many pixels both across and down is a click.
+constexpr int BandMinimum = 3;
+
+bool AddsToMarks(Qt::KeyboardModifiers shift) {
+  return shift & (Qt::ShiftModifier | Qt::ControlModifier);
+}
 
 bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
@@ -36,6 +44,8 @@ TWorkBox::TWorkBox(QWidget* owner)
 TWorkBox::~TWorkBox() = default;
 
 void TWorkBox::SetCanvasWriter(TCanvasWriter* writer) {
+  if (writer != FCanvasWriter)
+    EndGesture(); // a drag in the former document ends there
   FCanvasWriter = writer;
   TTavlin* document = writer ? writer->Document : nullptr;
   FGuard.SetTavlin(document);
@@ -103,14 +113,18 @@ void TWorkBox::SetModulText(const QString& text) {
 
 void TWorkBox::SetThicknessText(const QString& text) {
   const uint32_t thickness = ReadNumber(text, false, 7);
-  if (FCanvasWriter && FCanvasWriter->Document)
-    FCanvasWriter->Document->SetThicknessOfMarked(static_cast<long double>(thickness));
+  if (!FCanvasWriter || !FCanvasWriter->Document)
+    return;
+  TEditStep step(FCanvasWriter->Document, "tloušťka spojů");
+  FCanvasWriter->Document->SetThicknessOfMarked(static_cast<long double>(thickness));
 }
 
 void TWorkBox::SetHoleText(const QString& text) {
   const uint32_t hole = ReadNumber(text, false, 7);
-  if (FCanvasWriter && FCanvasWriter->Document)
-    FCanvasWriter->Document->SetHoleOfMarked(static_cast<long double>(hole));
+  if (!FCanvasWriter || !FCanvasWriter->Document)
+    return;
+  TEditStep step(FCanvasWriter->Document, "velikost díry");
+  FCanvasWriter->Document->SetHoleOfMarked(static_cast<long double>(hole));
 }
 
 QString TWorkBox::GetModulText() const {
@@ -196,6 +210,23 @@ void TWorkBox::paintEvent(QPaintEvent*) {
     Paint();
   QPainter painter(this);
   painter.drawImage(0, 0, FBuffer);
+  if (FBanding)
+    DrawBand(painter);
+}
+
+// Dotted, one pixel wide, over every pixel of the rectangle's edges.
+void TWorkBox::DrawBand(QPainter& painter) {
+  TQtCanvas canvas(painter);
+  canvas.SetPenStyle(TPenStyle::psDot);
+  canvas.SetPenColor(TavlinColors::Black);
+  const int left = std::min(FPressAt.x(), FBandTo.x()), right = std::max(FPressAt.x(), FBandTo.x());
+  const int top = std::min(FPressAt.y(), FBandTo.y()), bottom = std::max(FPressAt.y(), FBandTo.y());
+  // Each side stops short of the corner where the next one starts.
+  canvas.MoveTo(left, top);
+  canvas.LineTo(right, top);
+  canvas.LineTo(right, bottom);
+  canvas.LineTo(left, bottom);
+  canvas.LineTo(left, top);
 }
 
 // A hidden view is left out when the views of the document repaint, so it may show an old
@@ -220,12 +251,12 @@ void TWorkBox::mouseMoveEvent(QMouseEvent* event) {
   MouseMove(event->modifiers(), event->buttons(), p.x(), p.y());
 }
 
-void TWorkBox::mouseReleaseEvent(QMouseEvent*) {
-  MouseUp();
+void TWorkBox::mouseReleaseEvent(QMouseEvent* event) {
+  MouseUp(event->buttons());
 }
 
 void TWorkBox::keyPressEvent(QKeyEvent* event) {
-  // Every key stops here, the repeats of a held key included; only two of them act.
+  // Every key stops here, the repeats of a held key included; only three of them act.
   KeyDown(event->key());
   event->accept();
 }
@@ -250,9 +281,26 @@ void TWorkBox::MouseMove(Qt::KeyboardModifiers, Qt::MouseButtons buttons, int x,
     FCanvasWriter->PanTo(FPohled, x, y);
     Invalidate();
   } else if (FPohled.EditMode == 1 || FPohled.EditMode == 2) {
-    FCanvasWriter->DragTo(FPohled, x, y);
-    RepaintAllViews();
+    DragWithLeft(x, y);
   }
+}
+
+// The rectangle being dragged out follows the mouse over the picture as it is; otherwise the
+// marked objects move together, or the one record held. The marked objects stay put until the
+// mouse leaves the pixel of the press, so that a click on one of them moves nothing.
+void TWorkBox::DragWithLeft(int x, int y) {
+  if (QPoint(x, y) != FPressAt)
+    FMovedSincePress = true;
+  if (FBanding) {
+    FBandTo = QPoint(x, y);
+    update();
+    return;
+  }
+  if (!FMarkedMove.IsActive())
+    FCanvasWriter->DragTo(FPohled, x, y);
+  else if (FMovedSincePress)
+    FCanvasWriter->DragMarkedTo(FPohled, FMarkedMove, x, y);
+  RepaintAllViews();
 }
 
 void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -266,32 +314,80 @@ void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
       FCanvasWriter->CenterAt(FPohled, x, y);
       DrawCrossNow(x, y);
     } else if (button == Qt::LeftButton) {
+      EndGesture(); // in case the release of an earlier press never came
+      FPressAt = QPoint(x, y);
+      FPressShift = shift;
+      FMovedSincePress = false;
       if (FPohled.EditMode == 0) {
         FCanvasWriter->SetAnchor(FPohled, x, y);
         FPohled.Panning = true;
       } else if (FPohled.EditMode == 1) {
         LeftDownSpoje(shift);
       } else if (FPohled.EditMode == 2) {
-        LeftDownObrysy();
+        LeftDownObrysy(shift);
       }
+      FBanding = (FPohled.EditMode == 1 || FPohled.EditMode == 2) && FCanvasWriter->Document &&
+                 NothingActive();
+      FBandTo = FPressAt;
     }
   }
   FPohled.ButtonDown = true;
+  if (button == Qt::LeftButton)
+    BeginDragStep();
 }
 
-// A marked point is dragged; an unmarked one is only marked by this press.
+// Whether the press found nothing of its edit mode under the mouse: empty board, where a
+// rectangle is dragged out.
+bool TWorkBox::NothingActive() const {
+  if (FPohled.EditMode == 1)
+    return !FPohled.ActiveBod && !FPohled.ActiveSpoj;
+  if (FPohled.EditMode == 2)
+    return !FPohled.ActiveObrysBod && !FPohled.ActiveObrys;
+  return false;
+}
+
+// A left press that holds something to drag opens the drag's step, up to the release. So does
+// the press after the space key, which drags the new point.
+void TWorkBox::BeginDragStep() {
+  if (!FCanvasWriter || FDragStep.IsOpen() || (FPohled.EditMode != 1 && FPohled.EditMode != 2))
+    return;
+  const char* label = nullptr;
+  if (FMarkedMove.IsActive())
+    label = "přesun označených";
+  else if (FPohled.DragObrysBod)
+    label = "přesun vrcholu obrysu";
+  else if (FPohled.DragX || FPohled.DragY)
+    label = "přesun bodu";
+  if (label)
+    FDragStep.Begin(FCanvasWriter->Document, label);
+}
+
+// A marked point is dragged; an unmarked one is only marked by this press. A press on one of
+// several marked points moves all of them and leaves the marks as they are until the release.
 void TWorkBox::LeftDownSpoje(Qt::KeyboardModifiers shift) {
   TTavlin* document = FCanvasWriter->Document;
   if (!document)
     return;
   TBod* bod = FPohled.ActiveBod;
-  TSpoj* spoj = FPohled.ActiveSpoj;
   if (bod && (bod->Flags & MarkFlag)) {
     FPohled.DragX = &bod->X;
     FPohled.DragY = &bod->Y;
     FPohled.DragBod = bod;
+    if (FMarkedMove.StartBody(document, bod))
+      return;
   }
-  if (shift & (Qt::ShiftModifier | Qt::ControlModifier)) {
+  MarkAtPressSpoje(shift);
+}
+
+// With Shift or Ctrl the point and the connection under the mouse are added to the marks;
+// without, they alone are marked, or the whole net of a connection that was marked already.
+void TWorkBox::MarkAtPressSpoje(Qt::KeyboardModifiers shift) {
+  TTavlin* document = FCanvasWriter ? FCanvasWriter->Document : nullptr;
+  if (!document)
+    return;
+  TBod* bod = FPohled.ActiveBod;
+  TSpoj* spoj = FPohled.ActiveSpoj;
+  if (AddsToMarks(shift)) {
     document->MarkBod(bod);
     document->MarkSpoj(spoj);
   } else {
@@ -304,7 +400,9 @@ void TWorkBox::LeftDownSpoje(Qt::KeyboardModifiers shift) {
   RepaintAllViews();
 }
 
-void TWorkBox::LeftDownObrysy() {
+// A vertex of a marked outline is dragged, with the vertices of the other marked outlines if
+// there are any.
+void TWorkBox::LeftDownObrysy(Qt::KeyboardModifiers shift) {
   TTavlin* document = FCanvasWriter->Document;
   if (!document)
     return;
@@ -313,23 +411,83 @@ void TWorkBox::LeftDownObrysy() {
     FPohled.DragX = &vertex->X;
     FPohled.DragY = &vertex->Y;
     FPohled.DragObrysBod = vertex;
+    if (FMarkedMove.StartObrysy(document, vertex))
+      return;
   }
-  document->MarkOnlyObrys(FPohled.ActiveObrys);
+  MarkAtPressObrysy(shift);
+}
+
+// Only the outline under the mouse stays marked. A press on empty board with Shift or Ctrl
+// keeps the marks, so that a rectangle dragged out from there adds to them.
+void TWorkBox::MarkAtPressObrysy(Qt::KeyboardModifiers shift) {
+  TTavlin* document = FCanvasWriter ? FCanvasWriter->Document : nullptr;
+  if (!document)
+    return;
+  if (!AddsToMarks(shift) || !NothingActive())
+    document->MarkOnlyObrys(FPohled.ActiveObrys);
   RepaintAllViews();
 }
 
-void TWorkBox::MouseUp() {
+void TWorkBox::MouseUp(Qt::MouseButtons stillDown) {
   FPohled.ButtonDown = false;
   FPohled.Panning = false;
+  if (!(stillDown & Qt::LeftButton))
+    EndLeftDrag();
   Invalidate();
 }
 
-// The two keyboard edits also change what the other views of the document show, so they ask
-// all of them to repaint, not only this one.
+// The release of the left button. A rectangle marks what it holds, unless it is so small that
+// it was a click; a press on one of several marked objects that never moved was a click too,
+// and marks as a press elsewhere does. The drag's step ends here.
+void TWorkBox::EndLeftDrag() {
+  if (FBanding) {
+    FBanding = false;
+    const QPoint size = FBandTo - FPressAt;
+    if (std::abs(size.x()) >= BandMinimum || std::abs(size.y()) >= BandMinimum) {
+      FCanvasWriter->MarkInside(FPohled, FPressAt.x(), FPressAt.y(), FBandTo.x(), FBandTo.y());
+      RepaintAllViews();
+    }
+    update();
+  }
+  if (FMarkedMove.IsActive()) {
+    FMarkedMove.Stop();
+    if (!FMovedSincePress && FPohled.EditMode == 1)
+      MarkAtPressSpoje(FPressShift);
+    else if (!FMovedSincePress && FPohled.EditMode == 2)
+      MarkAtPressObrysy(FPressShift);
+  }
+  FDragStep.End();
+}
+
+// Whatever a left press started ends without effect: the view leaves its document, or a
+// release went missing.
+void TWorkBox::EndGesture() {
+  if (FBanding)
+    update();
+  FBanding = false;
+  FMarkedMove.Stop();
+  FDragStep.End();
+}
+
+void TWorkBox::DeleteMarked() {
+  if (!FCanvasWriter || !FCanvasWriter->Document ||
+      (FPohled.EditMode != 1 && FPohled.EditMode != 2))
+    return;
+  {
+    TEditStep step(FCanvasWriter->Document, "smazání označených");
+    FCanvasWriter->DeleteMarked(FPohled);
+  }
+  RepaintAllViews();
+  Invalidate();
+}
+
+// The keyboard edits also change what the other views of the document show, so they ask all of
+// them to repaint, not only this one.
 void TWorkBox::KeyDown(int key) {
   const bool editing = FCanvasWriter && FPohled.EditMode == 1;
   if (key == Qt::Key_Space) {
     if (editing) {
+      TEditStep step(FCanvasWriter->Document, "přidání bodu");
       FCanvasWriter->AddBodAtMouse(FPohled);
       RepaintAllViews();
     }
@@ -337,9 +495,12 @@ void TWorkBox::KeyDown(int key) {
     Invalidate();
   } else if (key == Qt::Key_Insert) {
     if (editing) {
+      TEditStep step(FCanvasWriter->Document, "rozdělení spoje");
       FCanvasWriter->SplitSpojAtMouse(FPohled);
       RepaintAllViews();
     }
     Invalidate();
+  } else if (key == Qt::Key_Delete) {
+    DeleteMarked();
   }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "TEditStep.h"
+#include "TMarkedMove.h"
 #include "TPohled.h"
 #include "TPohledGuard.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -24,7 +27,12 @@ using TChangeActiveEvent = std::function<void(QObject* sender, TPohled pohled)>;
 // Qt paints a widget only from its paint event, while the hover feedback and the cross of a
 // right press must appear at once on top of the picture already shown. So the picture lives in a
 // back buffer: the full pass redraws the buffer when it has been invalidated, the immediate
-// drawing goes straight into the buffer, and the paint event only copies it to the screen.
+// drawing goes straight into the buffer, and the paint event only copies it to the screen. The
+// rectangle dragged out to mark objects is drawn by the paint event over the copy, so that it
+// moves without redrawing the board and leaves no trace.
+//
+// Every edit made here is one step of the document's undo history: a drag from the press to
+// the release, a key, a number typed into a box.
 class TWorkBox : public QWidget {
   Q_OBJECT
 public:
@@ -54,6 +62,11 @@ public:
   QString GetThicknessText() const;
   QString GetHoleText() const;
 
+  // Deletes the marked objects of the edit mode as one step (the Delete key does the same): in
+  // connection mode the marked connections and the marked points with the connections at them,
+  // in outline mode the marked outlines, in view mode nothing.
+  void DeleteMarked();
+
   // The view window sets the point mode, grid and snapping here directly.
   TPohled& Pohled() { return FPohled; }
   const TPohled& Pohled() const { return FPohled; }
@@ -81,10 +94,18 @@ private:
   void Paint();
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x, int y);
-  void MouseUp();
+  void MouseUp(Qt::MouseButtons stillDown);
   void KeyDown(int key);
   void LeftDownSpoje(Qt::KeyboardModifiers shift);
-  void LeftDownObrysy();
+  void LeftDownObrysy(Qt::KeyboardModifiers shift);
+  void MarkAtPressSpoje(Qt::KeyboardModifiers shift);
+  void MarkAtPressObrysy(Qt::KeyboardModifiers shift);
+  bool NothingActive() const;
+  void BeginDragStep();
+  void DragWithLeft(int x, int y);
+  void EndLeftDrag();
+  void EndGesture();
+  void DrawBand(QPainter& painter);
   void RepaintAllViews();
   void DrawChangesNow();
   void DrawCrossNow(int x, int y);
@@ -104,4 +125,15 @@ private:
   TPohledGuard FGuard;
   QImage FBuffer;
   bool FBufferStale = true;
+
+  // What a left press started, kept until its release. A drag is one step of the document's
+  // history; a press on one of several marked objects moves all of them, and only a press that
+  // comes to nothing more than a click marks as a press does elsewhere.
+  TEditStep FDragStep;
+  TMarkedMove FMarkedMove;
+  QPoint FPressAt;
+  Qt::KeyboardModifiers FPressShift;
+  bool FMovedSincePress = false;
+  bool FBanding = false; // a rectangle is being dragged out from FPressAt to FBandTo
+  QPoint FBandTo;
 };

@@ -1,0 +1,119 @@
+// The edits of the marked objects: marking everything inside a rectangle dragged out on the
+// screen, deleting the marked objects and moving them together.
+//
+// A rectangle holds what is drawn on its pixels, edges included: a point's centre is taken to
+// the pixel the painting puts it on and compared with the rectangle there, so what the user
+// sees inside is what gets marked, at every zoom. Only the records that the document's spatial
+// index finds near the rectangle are looked at.
+
+#include "TCanvasWriter.h"
+
+#include "TMarkedMove.h"
+#include "TTavlin.h"
+#include "TTavlinIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool IsMarked(uint8_t flags) {
+  return flags & MarkFlag;
+}
+
+// A rectangle of pixels, edges included.
+struct TPixelRect {
+  int32_t Left, Top, Right, Bottom;
+
+  static TPixelRect Spanning(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  }
+  bool Holds(int64_t x, int64_t y) const {
+    return Left <= x && x <= Right && Top <= y && y <= Bottom;
+  }
+};
+
+// Everything drawn on the rectangle's pixels lies in this box: a pixel spans the board length
+// of one pixel, the mapping to pixels rounds the board centre to whole units, and the numbers
+// round relative to their size.
+TBoardBox BoardBoxOf(const TCanvasWriter& w, const TPohled& p, const TPixelRect& rect) {
+  const long double left = w.ScreenToBoardX(p, rect.Left), right = w.ScreenToBoardX(p, rect.Right);
+  const long double top = w.ScreenToBoardY(p, rect.Top), bottom = w.ScreenToBoardY(p, rect.Bottom);
+  const long double pixel = std::fabs(w.ScreenToBoardLen(p, 1));
+  const long double hair = (std::fabs(left) + std::fabs(right) + std::fabs(top) +
+                            std::fabs(bottom) + std::fabs(static_cast<long double>(p.CenterX)) +
+                            std::fabs(static_cast<long double>(p.CenterY)) + pixel) *
+                           0x1p-38L;
+  const long double margin = pixel + 2 + hair;
+  return TBoardBox::Around(left - margin, top - margin, right + margin, bottom + margin);
+}
+
+} // namespace
+
+void TCanvasWriter::MarkInside(const TPohled& pohled, int32_t x1, int32_t y1, int32_t x2,
+                               int32_t y2) {
+  if (!Document)
+    return;
+  const TPixelRect rect = TPixelRect::Spanning(x1, y1, x2, y2);
+  const TBoardBox box = BoardBoxOf(*this, pohled, rect);
+  const auto inside = [&](const auto* r) {
+    return rect.Holds(BoardToScreenX(pohled, r->X), BoardToScreenY(pohled, r->Y));
+  };
+  TTavlinIndex& index = Document->GetIndex();
+  if (pohled.EditMode == 1) {
+    index.VisitBody(box, [&](TBod* b, int64_t) {
+      if (inside(b))
+        Document->MarkBod(b);
+    });
+    index.VisitSpoje(box, [&](TSpoj* s, int64_t) {
+      if (inside(s->Bod1) && inside(s->Bod2))
+        Document->MarkSpoj(s);
+    });
+  } else if (pohled.EditMode == 2) {
+    index.VisitObrysy(box, [&](TObrys* o, int64_t) {
+      if (!o->FirstBod)
+        return;
+      for (const TObrysBod* v = o->FirstBod; v; v = v->Next)
+        if (!inside(v))
+          return;
+      Document->MarkObrys(o);
+    });
+  }
+}
+
+// The marked records are collected first and deleted after, so that no walk runs over a list
+// that is changing under it. Connections go before points: a point takes the connections
+// still ending at it along, and a marked connection at a marked point must not be reached
+// after that. The views' guards drop their references to whatever goes.
+void TCanvasWriter::DeleteMarked(TPohled& pohled) {
+  if (!Document)
+    return;
+  if (pohled.EditMode == 1) {
+    std::vector<TSpoj*> spoje;
+    for (TSpoj* s = Document->GetSpoje(); s; s = s->Next)
+      if (IsMarked(s->Flags))
+        spoje.push_back(s);
+    std::vector<TBod*> body;
+    for (TBod* b = Document->GetBody(); b; b = b->Next)
+      if (IsMarked(b->Flags))
+        body.push_back(b);
+    for (TSpoj* s : spoje)
+      Document->DeleteSpoj(s);
+    for (TBod* b : body)
+      Document->DeleteBod(b);
+  } else if (pohled.EditMode == 2) {
+    std::vector<TObrys*> obrysy;
+    for (TObrys* o = Document->GetObrysy(); o; o = o->Next)
+      if (IsMarked(o->Flags))
+        obrysy.push_back(o);
+    for (TObrys* o : obrysy)
+      Document->DeleteObrys(o);
+  }
+}
+
+// The pressed record goes where a drag of it alone would put it.
+void TCanvasWriter::DragMarkedTo(const TPohled& pohled, TMarkedMove& move, int32_t x, int32_t y) {
+  move.MoveTo(SnapToModul(pohled, Real48(ScreenToBoardX(pohled, x))),
+              SnapToModul(pohled, Real48(ScreenToBoardY(pohled, y))));
+}

@@ -1,0 +1,30 @@
+#include "TEditStep.h"
+
+#include "TTavlin.h"
+
+void TEditStep::Begin(TTavlin* tavlin, std::string_view label) {
+  End();
+  if (!tavlin)
+    return;
+  tavlin->AddListener(this);
+  try {
+    tavlin->BeginStep(label);
+  } catch (...) {
+    tavlin->RemoveListener(this); // no step to end: the keeper must not wait for its document
+    throw;
+  }
+  FTavlin = tavlin;
+}
+
+void TEditStep::End() {
+  if (!FTavlin)
+    return;
+  TTavlin* const tavlin = FTavlin;
+  FTavlin = nullptr;
+  tavlin->RemoveListener(this);
+  tavlin->EndStep();
+}
+
+void TEditStep::TavlinDestroying(TTavlin*) {
+  FTavlin = nullptr; // nothing to end or unregister from any more
+}
