@@ -209,6 +209,43 @@ void BM_DeleteSkupina(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteSkupina)->Apply(Sizes)->UseRealTime();
 
+// Taking back the deletion of half the board, and making it again, with a view watching and
+// its index in use as in the program; each iteration times one undo (or one redo).
+void UndoRedoDeleteSkupina(benchmark::State& state, bool redo) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TTavlin> tavlin = board.Load();
+    tavlin->EnableHistory();
+    TCanvasWriter writer(tavlin.get());
+    TPohled pohled = board.MiddleView();
+    TPohledGuard guard(tavlin.get(), pohled);
+    pohled.EditMode = 1;
+    writer.FindActive(pohled, 100, 100);
+    TSkupina* half = HalfTheBoard(*tavlin);
+    tavlin->BeginStep("zrušení skupiny");
+    tavlin->DeleteSkupina(half);
+    tavlin->EndStep();
+    if (redo)
+      tavlin->Undo();
+    state.ResumeTiming();
+    redo ? tavlin->Redo() : tavlin->Undo();
+    state.PauseTiming();
+    tavlin.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_UndoDeleteSkupina(benchmark::State& state) {
+  UndoRedoDeleteSkupina(state, false);
+}
+BENCHMARK(BM_UndoDeleteSkupina)->Apply(Sizes)->UseRealTime();
+
+void BM_RedoDeleteSkupina(benchmark::State& state) {
+  UndoRedoDeleteSkupina(state, true);
+}
+BENCHMARK(BM_RedoDeleteSkupina)->Apply(Sizes)->UseRealTime();
+
 void BM_DissolveSkupina(benchmark::State& state) {
   TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Scratch();
   for (auto _ : state) {

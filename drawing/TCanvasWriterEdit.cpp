@@ -212,6 +212,17 @@ void TCanvasWriter::MoveDragged(TPohled& pohled, Real48* field, Real48 value) {
   };
   if (move(pohled.DragBod, &TTavlin::MoveBod) || move(pohled.DragObrysBod, &TTavlin::MoveObrysBod))
     return;
+  // A coordinate whose record the view did not name: the record is looked for, so that the
+  // move still goes through the document (its index and its undo history).
+  if (Document) {
+    for (TBod* b = Document->GetBody(); b; b = b->Next)
+      if (move(b, &TTavlin::MoveBod))
+        return;
+    for (TObrys* o = Document->GetObrysy(); o; o = o->Next)
+      for (TObrysBod* v = o->FirstBod; v; v = v->Next)
+        if (move(v, &TTavlin::MoveObrysBod))
+          return;
+  }
   if (static_cast<long double>(*field) == static_cast<long double>(value))
     return;
   *field = value;

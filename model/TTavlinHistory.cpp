@@ -57,6 +57,7 @@ void TTavlinHistory::Record(const TEntry& entry) {
     FSteps.push_back(std::move(step));
     ++FApplied;
     FOpen = true;
+    FTavlin.Notify([this](TTavlinListener& l) { l.HistoryChanged(&FTavlin); });
   }
   TStep& step = FSteps.back();
   step.Entries.push_back(entry);
@@ -150,6 +151,7 @@ void TTavlinHistory::Redo() {
 void TTavlinHistory::Settle() {
   FTavlin.NoteChange();
   FTavlin.SetUnsaved(!AtSavePoint());
+  FTavlin.Notify([this](TTavlinListener& l) { l.HistoryChanged(&FTavlin); });
 }
 
 void TTavlinHistory::MarkSaved() {

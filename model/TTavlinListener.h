@@ -20,6 +20,8 @@ public:
   virtual void SkupinaRemoving(TSkupina* skupina) {}
   // The document's unsaved changes came or went (IsUnsaved).
   virtual void UnsavedChanged(TTavlin* tavlin) {}
+  // A step began, or one was taken back or made again: what Undo and Redo would do changed.
+  virtual void HistoryChanged(TTavlin* tavlin) {}
   // The document is being destroyed; it tells nothing more after this.
   virtual void TavlinDestroying(TTavlin* tavlin) {}
 };

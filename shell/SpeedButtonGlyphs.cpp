@@ -195,6 +195,31 @@ void DrawUpdate(QPainter& p) {
   DrawArrowHead(p, QPointF(12.5, 7.2), QPointF(1, 0), AddGreen);
 }
 
+// A hooked arrow turning back to the left; mirrored, it goes forward to the right.
+void DrawTurn(QPainter& p, bool forward) {
+  if (forward) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(Pen(DiskBlue, 1.8));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath hook;
+  hook.moveTo(5, 6);
+  hook.lineTo(10, 6);
+  hook.cubicTo(14.5, 6, 14.5, 13, 10, 13);
+  hook.lineTo(6, 13);
+  p.drawPath(hook);
+  DrawArrowHead(p, QPointF(1.5, 6), QPointF(-1, 0), DiskBlue);
+}
+
+void DrawUndo(QPainter& p) {
+  DrawTurn(p, false);
+}
+
+void DrawRedo(QPainter& p) {
+  DrawTurn(p, true);
+}
+
 // Two pads joined by a bent track, on the board's green, inside the given rectangle.
 void DrawBoard(QPainter& p, const QRectF& r) {
   p.setPen(Pen(Ink));
@@ -258,6 +283,12 @@ QIcon Update() {
 }
 QIcon Pohled() {
   return MakeIcon(DrawPohled);
+}
+QIcon Undo() {
+  return MakeIcon(DrawUndo);
+}
+QIcon Redo() {
+  return MakeIcon(DrawRedo);
 }
 QIcon Program() {
   return MakeIcon(DrawProgram);

@@ -18,6 +18,8 @@ QIcon Dissolve(); // a group frame falling apart
 QIcon Sloucit();  // two groups joining
 QIcon Update();   // a refreshed list
 QIcon Pohled();   // a board in a new window
+QIcon Undo();     // an arrow turning back
+QIcon Redo();     // an arrow turning forward
 
 QIcon Program(); // the program's window icon: a board with a track between two pads
 

@@ -3,6 +3,7 @@
 #include "MessageDialogs.h"
 #include "PlatformErrors.h"
 #include "TCanvasWriter.h"
+#include "TEditStep.h"
 #include "TTavlin.h"
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
@@ -56,6 +57,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
     FNeverSaved = !std::filesystem::exists(fileName, error);
     FTavlin->MarkUnsaved();
   }
+  FTavlin->EnableHistory();
   FTavlin->AddListener(this);
   FCanvasWriter = std::make_unique<TCanvasWriter>(FTavlin.get());
   FAsistent = std::make_unique<TTavlinPohledAsistent>(FCanvasWriter.get());
@@ -125,6 +127,28 @@ bool TTavlinEditorForm::IsUnsaved() const {
 void TTavlinEditorForm::UnsavedChanged(TTavlin*) {
   ShowUnsaved();
   emit UnsavedStateChanged(FTavlin->IsUnsaved());
+}
+
+void TTavlinEditorForm::HistoryChanged(TTavlin*) {
+  emit HistoryStateChanged();
+}
+
+void TTavlinEditorForm::Undo() {
+  FTavlin->Undo();
+  ShowDocument();
+}
+
+void TTavlinEditorForm::Redo() {
+  FTavlin->Redo();
+  ShowDocument();
+}
+
+// After a step taken back or made again, anything may have changed: the group tree, the
+// counts, the board.
+void TTavlinEditorForm::ShowDocument() {
+  UpdateTreeView();
+  UpdateStatusBar();
+  FAsistent->RepaintAll();
 }
 
 void TTavlinEditorForm::ShowUnsaved() {
@@ -324,7 +348,10 @@ TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
 }
 
 void TTavlinEditorForm::CreateBtnClick() {
-  FTavlin->CreateSkupinaAfter(NodeSkupina(SelectedNode()), "Nova skupina");
+  {
+    TEditStep step(FTavlin.get(), "vytvoření skupiny");
+    FTavlin->CreateSkupinaAfter(NodeSkupina(SelectedNode()), "Nova skupina");
+  }
   UpdateTreeView();
   UpdateStatusBar();
   FAsistent->RepaintAll();
@@ -335,8 +362,10 @@ void TTavlinEditorForm::DeleteBtnClick() {
   if (!node)
     return;
   TSkupina* skupina = NodeSkupina(node);
-  if (skupina)
+  if (skupina) {
+    TEditStep step(FTavlin.get(), "zrušení skupiny");
     FTavlin->DeleteSkupina(skupina);
+  }
   SetNodeSkupina(node, nullptr);
   ++FChangingNodes;
   DeleteNodes(node); // with its child nodes; the tree is not rebuilt
@@ -350,8 +379,10 @@ void TTavlinEditorForm::DissolveBtnClick() {
   if (!node)
     return;
   TSkupina* skupina = NodeSkupina(node);
-  if (skupina)
+  if (skupina) {
+    TEditStep step(FTavlin.get(), "rozpuštění skupiny");
     FTavlin->DissolveSkupina(skupina);
+  }
   SetNodeSkupina(node, nullptr);
   UpdateTreeView();
   UpdateStatusBar();
@@ -374,8 +405,10 @@ void TTavlinEditorForm::SloucitBtnClick() {
   QTreeWidgetItem* node = SelectedNode();
   if (!node)
     return;
-  if (NodeSkupina(node))
+  if (NodeSkupina(node)) {
+    TEditStep step(FTavlin.get(), "sloučení skupin");
     FTavlin->MergeSkupiny();
+  }
   UpdateTreeView();
   UpdateStatusBar();
   FAsistent->RepaintAll();
@@ -384,8 +417,10 @@ void TTavlinEditorForm::SloucitBtnClick() {
 void TTavlinEditorForm::TreeViewEdited(QTreeWidgetItem* node, const QString& text) {
   if (FChangingNodes > 0)
     return;
-  if (TSkupina* skupina = NodeSkupina(node))
+  if (TSkupina* skupina = NodeSkupina(node)) {
+    TEditStep step(FTavlin.get(), "přejmenování skupiny");
     FTavlin->RenameSkupina(skupina, QStringToName(text)); // keeps its first 64 characters
+  }
 }
 
 // Also runs while UpdateTreeView expands a node, and then sets the bit that is already set.

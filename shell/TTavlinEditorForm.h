@@ -61,6 +61,10 @@ public:
   void UpdateBtnClick();
   TTavlinPohledForm* PohledBtnClick();
   void SloucitBtnClick();
+  // Takes back the document's last step, or makes again the last one taken back; the tree,
+  // the counts and every view show the result.
+  void Undo();
+  void Redo();
 
   TTavlin* GetTavlin() const { return FTavlin.get(); }
   TTavlinPohledAsistent* GetAsistent() const { return FAsistent.get(); }
@@ -75,6 +79,8 @@ public:
 signals:
   // The document's unsaved changes came or went.
   void UnsavedStateChanged(bool unsaved);
+  // What Undo and Redo would do changed.
+  void HistoryStateChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +90,8 @@ private:
   void CreateControls();
   void SetCaption(const std::string& fileName);
   void UnsavedChanged(TTavlin* tavlin) override;
+  void HistoryChanged(TTavlin* tavlin) override;
+  void ShowDocument();
   void ShowUnsaved();
   bool SaveBeforeClose();
   QTreeWidgetItem* SelectedNode() const;

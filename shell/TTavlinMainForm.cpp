@@ -5,6 +5,9 @@
 #include "TAutosave.h"
 #include "TTavlin.h"
 #include "TTavlinEditorForm.h"
+#include "TTavlinPohledAsistent.h"
+#include "TTavlinPohledForm.h"
+#include "TWorkBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,6 +97,7 @@ TTavlinMainForm::~TTavlinMainForm() {
 
 void TTavlinMainForm::CreateMenus() {
   CreateFileMenu();
+  CreateEditMenu();
   CreatePohledMenu();
   CreateWindowMenu();
   Help1 = AddMenu(menuBar(), "&Nápověda", "Help topics");
@@ -122,6 +126,26 @@ void TTavlinMainForm::CreateFileMenu() {
   connect(FileSaveItem, &QAction::triggered, this, &TTavlinMainForm::FileSaveItemClick);
   connect(FileSaveAsItem, &QAction::triggered, this, &TTavlinMainForm::FileSaveAsItemClick);
   connect(FileExitItem, &QAction::triggered, this, &TTavlinMainForm::FileExitItemClick);
+}
+
+// The shortcuts work in every window of the program, the view windows included; a text box
+// with its own undo keeps Ctrl+Z for itself while it has the focus.
+void TTavlinMainForm::CreateEditMenu() {
+  EditMenu = AddMenu(menuBar(), "Úpr&avy", "Úpravy dokumentu");
+  EditUndoItem = AddItem(EditMenu, "&Zpět", "Vrátí zpět poslední úpravu dokumentu", false);
+  EditUndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EditRedoItem = AddItem(EditMenu, "Z&novu", "Znovu provede vrácenou úpravu dokumentu", false);
+  EditRedoItem->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* item : {EditUndoItem, EditRedoItem})
+    item->setShortcutContext(Qt::ApplicationShortcut);
+  EditMenu->addSeparator();
+  EditDeleteItem = AddItem(EditMenu, "&Smazat označené",
+                           "Smaže označené objekty v aktuálním pohledu (klávesa Delete)", false);
+  connect(EditUndoItem, &QAction::triggered, this, &TTavlinMainForm::EditUndoItemClick);
+  connect(EditRedoItem, &QAction::triggered, this, &TTavlinMainForm::EditRedoItemClick);
+  connect(EditDeleteItem, &QAction::triggered, this, &TTavlinMainForm::EditDeleteItemClick);
+  connect(EditMenu, &QMenu::aboutToShow, this, &TTavlinMainForm::UpdateEditItems);
 }
 
 void TTavlinMainForm::CreatePohledMenu() {
@@ -166,6 +190,8 @@ void TTavlinMainForm::CreateSpeedPanel() {
       AddSpeedButton(208, U("Sloučit vybrané skupiny"), SpeedButtonGlyphs::Sloucit(), false);
   UpdateBtn = AddSpeedButton(240, U("Aktualizovat výpis"), SpeedButtonGlyphs::Update(), false);
   PohledBtn = AddSpeedButton(264, U("Přidat pohled"), SpeedButtonGlyphs::Pohled(), false);
+  UndoBtn = AddSpeedButton(296, U("Zpět"), SpeedButtonGlyphs::Undo(), false);
+  RedoBtn = AddSpeedButton(320, U("Znovu"), SpeedButtonGlyphs::Redo(), false);
 }
 
 // A hint "short|long" gives the pop-up and the status bar text; without "|" it is both.
@@ -192,6 +218,8 @@ void TTavlinMainForm::ConnectSpeedButtons() {
   connect(DissolveBtn, &QToolButton::clicked, this, &TTavlinMainForm::RozpustitSkupinuBtnClick);
   connect(UpdateBtn, &QToolButton::clicked, this, &TTavlinMainForm::UpdateBtnClick);
   connect(PohledBtn, &QToolButton::clicked, this, &TTavlinMainForm::PridatPohledBtnClick);
+  connect(UndoBtn, &QToolButton::clicked, this, &TTavlinMainForm::EditUndoItemClick);
+  connect(RedoBtn, &QToolButton::clicked, this, &TTavlinMainForm::EditRedoItemClick);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,6 +252,7 @@ void TTavlinMainForm::FormDestroy() {
 void TTavlinMainForm::ActiveFormChange() {
   UpdateCaption();
   UpdateMenuItems();
+  UpdateEditItems();
 }
 
 void TTavlinMainForm::DisplayHint(const QString& hint) {
@@ -347,6 +376,7 @@ TTavlinEditorForm* TTavlinMainForm::CreateEditor(const std::string& fileName,
 
 void TTavlinMainForm::ShowEditor(TTavlinEditorForm* editor) {
   editor->SetSaveAsPrompt([this] { return AskSaveAsName(); });
+  connect(editor, &TTavlinEditorForm::HistoryStateChanged, this, &TTavlinMainForm::UpdateEditItems);
   if (FAutosave)
     FAutosave->Watch(editor); // a restored window is watched already, with its copy
   FMdiArea->addSubWindow(editor);
@@ -592,4 +622,66 @@ void TTavlinMainForm::UpdateBtnClick() {
 void TTavlinMainForm::PridatPohledBtnClick() {
   if (TTavlinEditorForm* editor = ActiveEditor())
     editor->PohledBtnClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit commands
+
+TTavlinEditorForm* TTavlinMainForm::TargetEditor() const {
+  if (auto* view = qobject_cast<TTavlinPohledForm*>(QApplication::activeWindow()))
+    if (auto* editor = qobject_cast<TTavlinEditorForm*>(view->parentWidget());
+        editor && !editor->isHidden())
+      return editor;
+  return ActiveEditor();
+}
+
+TTavlinPohledForm* TTavlinMainForm::TargetView() const {
+  TTavlinEditorForm* editor = TargetEditor();
+  if (!editor)
+    return nullptr;
+  auto* active = qobject_cast<TTavlinPohledForm*>(QApplication::activeWindow());
+  if (active && active->parentWidget() == editor)
+    return active;
+  for (TPohledItem* item = editor->GetAsistent()->GetPohledy(); item; item = item->Next)
+    if (item->Form->isVisible())
+      return item->Form;
+  return nullptr;
+}
+
+void TTavlinMainForm::UpdateEditItems() {
+  const TTavlinEditorForm* editor = TargetEditor();
+  const TTavlin* tavlin = editor ? editor->GetTavlin() : nullptr;
+  const std::string undo = tavlin ? tavlin->UndoLabel() : std::string();
+  const std::string redo = tavlin ? tavlin->RedoLabel() : std::string();
+  const auto name = [](const char* command, const std::string& step) {
+    return step.empty() ? U(command)
+                        : U(command) + QStringLiteral(": ") + QString::fromStdString(step);
+  };
+  EditUndoItem->setEnabled(tavlin && tavlin->CanUndo());
+  EditUndoItem->setText(name("&Zpět", undo));
+  EditRedoItem->setEnabled(tavlin && tavlin->CanRedo());
+  EditRedoItem->setText(name("Z&novu", redo));
+  UndoBtn->setEnabled(EditUndoItem->isEnabled());
+  UndoBtn->setToolTip(name("Zpět", undo));
+  RedoBtn->setEnabled(EditRedoItem->isEnabled());
+  RedoBtn->setToolTip(name("Znovu", redo));
+  EditDeleteItem->setEnabled(TargetView() != nullptr);
+}
+
+void TTavlinMainForm::EditUndoItemClick() {
+  if (TTavlinEditorForm* editor = TargetEditor())
+    editor->Undo();
+  UpdateEditItems();
+}
+
+void TTavlinMainForm::EditRedoItemClick() {
+  if (TTavlinEditorForm* editor = TargetEditor())
+    editor->Redo();
+  UpdateEditItems();
+}
+
+void TTavlinMainForm::EditDeleteItemClick() {
+  if (TTavlinPohledForm* view = TargetView())
+    view->GetWorkBox()->DeleteMarked();
+  UpdateEditItems();
 }

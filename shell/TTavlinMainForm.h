@@ -15,6 +15,7 @@ class QStatusBar;
 class QToolButton;
 class TAutosave;
 class TTavlinEditorForm;
+class TTavlinPohledForm;
 struct TRecoveryEntry;
 
 // The program's main window: an MDI frame with one document window per open document, the
@@ -49,6 +50,12 @@ public:
   // window) is active; nil when there is none.
   TTavlinEditorForm* ActiveEditor() const;
   QList<TTavlinEditorForm*> EditorWindows() const;
+  // The document the edit commands act on: that of the active view window, else the active
+  // document window's.
+  TTavlinEditorForm* TargetEditor() const;
+  // The view whose marked objects "Smazat označené" deletes: the active view window, else the
+  // newest view of the target document.
+  TTavlinPohledForm* TargetView() const;
   QMdiArea* MdiArea() const { return FMdiArea; }
 
   void UpdateCaption();
@@ -69,6 +76,11 @@ public:
   void RozpustitSkupinuBtnClick();
   void UpdateBtnClick();
   void PridatPohledBtnClick();
+  void EditUndoItemClick();
+  void EditRedoItemClick();
+  void EditDeleteItemClick();
+  // Enables and names Undo and Redo after the target document's history.
+  void UpdateEditItems();
 
   // The dialogs as the commands show them (tests look at them without showing them).
   std::unique_ptr<QFileDialog> CreateOpenDialog();
@@ -88,6 +100,10 @@ public:
   QAction* PrintItem = nullptr;
   QAction* N1 = nullptr;
   QAction* FileExitItem = nullptr;
+  QMenu* EditMenu = nullptr;
+  QAction* EditUndoItem = nullptr;
+  QAction* EditRedoItem = nullptr;
+  QAction* EditDeleteItem = nullptr;
   QMenu* PohledItem = nullptr;
   QAction* NovyPohledItem = nullptr;
   QMenu* AktualniPohledItem = nullptr;
@@ -113,6 +129,8 @@ public:
   QToolButton* SloucitBtn = nullptr;
   QToolButton* UpdateBtn = nullptr;
   QToolButton* PohledBtn = nullptr;
+  QToolButton* UndoBtn = nullptr;
+  QToolButton* RedoBtn = nullptr;
 
   QStatusBar* StatusBar = nullptr;
 
@@ -124,6 +142,7 @@ protected:
 private:
   void CreateMenus();
   void CreateFileMenu();
+  void CreateEditMenu();
   void CreatePohledMenu();
   void CreateWindowMenu();
   void CreateSpeedPanel();

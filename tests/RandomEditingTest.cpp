@@ -1,8 +1,11 @@
 // Random editing: many seeded sequences of edits of every kind, made on the document directly
 // and through the hit tests of two views (each with its own guard, as two view windows of one
-// document have), with saves and re-reads in between. After every step the document's
-// invariants must hold and neither view may refer to a record that is gone. Under the
-// sanitizers this is where a freed record still in use shows up.
+// document have), with saves and re-reads in between, most of them as undo steps, and with
+// undos and redos among them. After every step the document's invariants must hold and
+// neither view may refer to a record that is gone. At the end of a sequence every step is
+// taken back, which must give the board as it was when its history began, and made again,
+// which must give the board as it was at the end. Under the sanitizers this is where a freed
+// record still in use shows up.
 //
 // TAVLIN_RANDOM_EDIT_SEQUENCES sets how many sequences run (a few dozen by default, enough for
 // every test run), TAVLIN_RANDOM_EDIT_SEED the first seed; a failure names its seed, and
@@ -75,10 +78,14 @@ public:
       v.Pohled.BaseUnit = FDocument->GetBaseUnit();
       v.Guard = std::make_unique<TPohledGuard>(FDocument.get(), v.Pohled);
     }
+    StartHistory();
   }
 
   // Runs one random operation and returns its name.
   std::string Step();
+  // Takes back every step, then makes every step again, checking the board at both ends;
+  // sets Fault when either differs.
+  void UndoAndRedoAll();
 
   const TTavlin& Document() const { return *FDocument; }
   // Empty when both views refer only to records of the document, else what is wrong.
@@ -121,6 +128,11 @@ private:
   void ChangeView();
   void Paint();
   void SaveAndRead();
+  void Undo();
+  void Redo();
+  void StartHistory();
+  // The board as a save writes it, with the marks left out: marks are no steps.
+  std::string WrittenWithoutMarks();
 
   void MoveMouseIn(TView& view);
   // The hit test, checked against a plain walk of the lists.
@@ -133,6 +145,7 @@ private:
   std::unique_ptr<TTavlin> FDocument;
   std::unique_ptr<TCanvasWriter> FWriter;
   std::array<TView, 2> FViews;
+  std::string FHistoryStart; // the board when the document's history began
 };
 
 // Weighted: the view operations come often, as they do in use; saves rarely, as they are slow.
@@ -166,6 +179,9 @@ const std::vector<TRandomEditor::TOperation> TRandomEditor::Operations = {
     {"InsertKey", &TRandomEditor::InsertKey},
     {"ChangeView", &TRandomEditor::ChangeView},
     {"Paint", &TRandomEditor::Paint},
+    {"Undo", &TRandomEditor::Undo},
+    {"Undo", &TRandomEditor::Undo},
+    {"Redo", &TRandomEditor::Redo},
 };
 
 std::string TRandomEditor::Step() {
@@ -175,8 +191,70 @@ std::string TRandomEditor::Step() {
     return "SaveAndRead";
   }
   const TOperation& op = Operations[Below(Operations.size())];
+  // Most edits are steps of their own, as the windows make them; the others run outside any
+  // step and join the step of the edits around them.
+  const bool step = Chance(80);
+  if (step)
+    FDocument->BeginStep(op.first);
   (this->*op.second)();
+  if (step)
+    FDocument->EndStep();
   return op.first;
+}
+
+void TRandomEditor::Undo() {
+  FDocument->Undo();
+}
+
+void TRandomEditor::Redo() {
+  FDocument->Redo();
+}
+
+void TRandomEditor::StartHistory() {
+  FDocument->EnableHistory();
+  FHistoryStart = WrittenWithoutMarks();
+}
+
+std::string TRandomEditor::WrittenWithoutMarks() {
+  std::vector<std::pair<uint8_t*, uint8_t>> marked;
+  const auto unmark = [&marked](uint8_t& flags) {
+    if (flags & MarkFlag) {
+      marked.emplace_back(&flags, flags);
+      flags &= static_cast<uint8_t>(~MarkFlag);
+    }
+  };
+  for (TBod* b = FDocument->GetBody(); b; b = b->Next)
+    unmark(b->Flags);
+  for (TSpoj* s = FDocument->GetSpoje(); s; s = s->Next)
+    unmark(s->Flags);
+  for (TObrys* o = FDocument->GetObrysy(); o; o = o->Next)
+    unmark(o->Flags);
+  for (TSkupina* g : Groups(*FDocument))
+    unmark(g->Flags);
+  const std::string copy = FFile + ".copy";
+  const bool written = FDocument->SaveCopyToFile(copy);
+  for (const auto& [flags, value] : marked)
+    *flags = value;
+  return written ? testing_support::ReadFile(copy) : std::string("(not written)");
+}
+
+void TRandomEditor::UndoAndRedoAll() {
+  while (FDocument->CanRedo()) // steps taken back at the end of the sequence come again first
+    FDocument->Redo();
+  const std::string end = WrittenWithoutMarks();
+  size_t steps = 0;
+  while (FDocument->CanUndo()) {
+    FDocument->Undo();
+    ++steps;
+  }
+  if (WrittenWithoutMarks() != FHistoryStart) {
+    Fault = "undoing all " + std::to_string(steps) + " steps gives another board";
+    return;
+  }
+  while (FDocument->CanRedo())
+    FDocument->Redo();
+  if (WrittenWithoutMarks() != end)
+    Fault = "redoing all " + std::to_string(steps) + " steps gives another board";
 }
 
 TSkupina* TRandomEditor::AnySkupina() {
@@ -466,6 +544,7 @@ void TRandomEditor::SaveAndRead() {
   for (TView& v : FViews)
     v.Guard->SetTavlin(copy.get());
   FDocument = std::move(copy);
+  StartHistory();
 }
 
 std::string TRandomEditor::CheckViews() const {
@@ -535,6 +614,10 @@ void RunSequence(uint64_t seed, int steps) {
     ASSERT_EQ(editor.CheckViews(), "");
     ASSERT_EQ(editor.Fault, "");
   }
+  editor.UndoAndRedoAll();
+  ASSERT_INVARIANTS(editor.Document());
+  ASSERT_EQ(editor.CheckViews(), "");
+  ASSERT_EQ(editor.Fault, "");
 }
 } // namespace
 

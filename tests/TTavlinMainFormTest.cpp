@@ -8,6 +8,7 @@
 #include "TTavlinEditorForm.h"
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
+#include "TWorkBox.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstdlib>
@@ -131,6 +133,11 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
       {f.PrintDialogItem, "&Tisk...", "Nastavení tiskárny a tisk"},
       {f.PrintItem, "Tiskni !", "Spustí tisk tavlinu"},
       {f.FileExitItem, "E&xit", "Ukončí program"},
+      {f.EditMenu->menuAction(), "Úpr&avy", "Úpravy dokumentu"},
+      {f.EditUndoItem, "&Zpět", "Vrátí zpět poslední úpravu dokumentu"},
+      {f.EditRedoItem, "Z&novu", "Znovu provede vrácenou úpravu dokumentu"},
+      {f.EditDeleteItem, "&Smazat označené",
+       "Smaže označené objekty v aktuálním pohledu (klávesa Delete)"},
       {f.PohledItem->menuAction(), "&Pohled", ""},
       {f.NovyPohledItem, "&Nový", "Přidá nový pohled"},
       {f.AktualniPohledItem->menuAction(), "&Aktuální", ""},
@@ -151,7 +158,7 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
   QStringList topLevel;
   for (QAction* menu : f.menuBar()->actions())
     topLevel << menu->text();
-  EXPECT_EQ(topLevel, QStringList({"&Soubor", "&Pohled", "&Okno", U("&Nápověda")}));
+  EXPECT_EQ(topLevel, QStringList({"&Soubor", U("Úpr&avy"), "&Pohled", "&Okno", U("&Nápověda")}));
   QStringList file;
   for (QAction* item : f.File1->actions())
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -544,6 +551,82 @@ TEST_F(MainFormTest, ARecoveryFolderThatCannotBeUsedIsReported) {
                                              FDir.File("file/recovery") + "\": ",
                                          0),
       0u);
+}
+
+// Undo and Redo name their step, follow the document of the active window, take the tree
+// and the views with them, and back at the save the marker goes.
+TEST_F(MainFormTest, UndoAndRedoFromTheMenuKeysAndButtons) {
+  EXPECT_FALSE(FForm->EditUndoItem->isEnabled());
+  EXPECT_FALSE(FForm->UndoBtn->isEnabled());
+  WriteFile(FDir.File("a.tvl"), SmallBoard);
+  TTavlinEditorForm* editor = FForm->OpenDocumentWindow(FDir.File("a.tvl").c_str());
+  EXPECT_FALSE(FForm->EditUndoItem->isEnabled());
+  EXPECT_EQ(FForm->EditUndoItem->text(), U("&Zpět"));
+
+  FForm->activateWindow(); // shortcuts reach only an active window of the program
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == FForm.get(); }));
+  editor->TreeView->setCurrentItem(editor->TreeView->topLevelItem(0));
+  FForm->CreateBtn->click();
+  EXPECT_EQ(editor->TreeView->topLevelItemCount(), 2);
+  EXPECT_TRUE(FForm->EditUndoItem->isEnabled());
+  EXPECT_EQ(FForm->EditUndoItem->text(), U("&Zpět: vytvoření skupiny"));
+  EXPECT_TRUE(FForm->UndoBtn->isEnabled());
+  EXPECT_EQ(FForm->UndoBtn->toolTip(), U("Zpět: vytvoření skupiny"));
+  EXPECT_FALSE(FForm->RedoBtn->isEnabled());
+  EXPECT_EQ(testing_support::ShownCaption(editor), QStringLiteral("a.tvl (Deska)*"));
+
+  QTest::keyClick(editor->TreeView, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->TreeView->topLevelItemCount(), 1);
+  EXPECT_EQ(editor->PanelText(3), QStringLiteral("1 skupin"));
+  EXPECT_EQ(testing_support::ShownCaption(editor), QStringLiteral("a.tvl (Deska)"));
+  EXPECT_FALSE(FForm->EditUndoItem->isEnabled());
+  EXPECT_EQ(FForm->EditRedoItem->text(), U("Z&novu: vytvoření skupiny"));
+
+  QTest::keyClick(editor->TreeView, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor->TreeView->topLevelItemCount(), 2);
+  FForm->UndoBtn->click();
+  QTest::keyClick(editor->TreeView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(editor->TreeView->topLevelItemCount(), 2);
+  EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 2);
+}
+
+// With a view window active, Undo and "Smazat označené" act on that view's document, even
+// when another document window is the current one.
+TEST_F(MainFormTest, EditCommandsActOnTheDocumentOfTheActiveView) {
+  TTavlinEditorForm* first = FForm->OpenDocumentWindow(QStringLiteral("prvni"));
+  TTavlinEditorForm* second = FForm->OpenDocumentWindow(QStringLiteral("druhy"));
+  TTavlinPohledForm* view = second->PohledBtnClick();
+  FForm->MdiArea()->setActiveSubWindow(first);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == view; }));
+  EXPECT_EQ(FForm->TargetEditor(), second);
+  EXPECT_EQ(FForm->TargetView(), view);
+
+  TWorkBox* box = view->GetWorkBox();
+  box->SetEditMode(1);
+  QTest::mouseMove(box, box->rect().center());
+  QTest::keyClick(box, Qt::Key_Space);
+  QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+  ASSERT_EQ(second->GetTavlin()->GetBodCount(), 2);
+  EXPECT_EQ(FForm->EditUndoItem->text(), U("&Zpět: přidání bodu"));
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(second->GetTavlin()->GetBodCount(), 0);
+  EXPECT_EQ(first->GetTavlin()->GetBodCount(), 0);
+  QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_EQ(second->GetTavlin()->GetBodCount(), 2);
+
+  // Both new points are marked by a band over the whole view, then deleted from the menu.
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(6, 6));
+  QTest::mouseMove(box, QPoint(box->width() - 6, box->height() - 6));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() - 6));
+  EXPECT_TRUE(FForm->EditDeleteItem->isEnabled());
+  FForm->EditDeleteItem->trigger();
+  EXPECT_EQ(second->GetTavlin()->GetBodCount(), 0);
+  EXPECT_EQ(second->GetTavlin()->GetSpojCount(), 0);
+  EXPECT_EQ(FForm->EditUndoItem->text(), U("&Zpět: smazání označených"));
+  FForm->EditUndoItem->trigger();
+  EXPECT_EQ(second->GetTavlin()->GetBodCount(), 2);
+  EXPECT_EQ(second->GetTavlin()->GetSpojCount(), 1);
 }
 
 } // namespace
