@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -48,6 +49,12 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
   // Closing frees the window with its document (after the unsaved-changes question).
   setAttribute(Qt::WA_DeleteOnClose);
   CreateControls();
+  // The window menu's Close would also answer Ctrl+W, which the main window's Close command
+  // has; two owners of one key make it do nothing. Ctrl+F4 stays the window's own.
+  if (QMenu* menu = systemMenu())
+    for (QAction* item : menu->actions())
+      if (item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
 
   const bool recovered = !readFrom.empty();
   FTavlin = std::make_unique<TTavlin>(fileName, recovered ? readFrom : fileName);
@@ -344,6 +351,8 @@ TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   if (result == TSaveResult::Saved && name == FTavlin->GetFileName())
     FNeverSaved = false;
   SetCaption(name);
+  if (result == TSaveResult::Saved)
+    emit Saved(QFile::decodeName(QByteArray::fromStdString(name)));
   return result;
 }
 

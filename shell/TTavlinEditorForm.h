@@ -81,6 +81,8 @@ signals:
   void UnsavedStateChanged(bool unsaved);
   // What Undo and Redo would do changed.
   void HistoryStateChanged();
+  // The document was saved in the file.
+  void Saved(const QString& fileName);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

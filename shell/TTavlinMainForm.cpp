@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSessionManager>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -27,6 +29,8 @@
 #include <QWindow>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -126,6 +130,22 @@ void TTavlinMainForm::CreateFileMenu() {
   connect(FileSaveItem, &QAction::triggered, this, &TTavlinMainForm::FileSaveItemClick);
   connect(FileSaveAsItem, &QAction::triggered, this, &TTavlinMainForm::FileSaveAsItemClick);
   connect(FileExitItem, &QAction::triggered, this, &TTavlinMainForm::FileExitItemClick);
+  connect(File1, &QMenu::aboutToShow, this, &TTavlinMainForm::UpdateRecentFilesMenu);
+
+  // Shortcuts of every desktop program; none of them is a key the views or the tree use. They
+  // work from the view windows too.
+  const std::pair<QAction*, QKeySequence> shortcuts[] = {
+      {FileNewItem, QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {FileOpenItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {FileSaveItem, QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {FileSaveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {FileCloseItem, QKeySequence(Qt::CTRL | Qt::Key_W)},
+      {FileExitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+  };
+  for (const auto& [item, keys] : shortcuts) {
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::ApplicationShortcut);
+  }
 }
 
 // The shortcuts work in every window of the program, the view windows included; a text box
@@ -263,6 +283,11 @@ void TTavlinMainForm::DisplayHint(const QString& hint) {
 // status bar shows the hint of whatever is under the mouse in any of the program's windows,
 // the view windows included, and an empty text over a control whose hint has no long part.
 bool TTavlinMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && FSettings) {
+    auto* view = qobject_cast<TTavlinPohledForm*>(watched);
+    if (view && view->isVisible())
+      FSettings->setValue(QStringLiteral("pohled/size"), view->size());
+  }
   if (event->type() == QEvent::Enter) {
     // An open menu shows the hints of its items itself, whatever the mouse is over.
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -357,6 +382,9 @@ TTavlinEditorForm* TTavlinMainForm::OpenDocumentWindow(const QString& fileName) 
     return nullptr;
   }
   ShowEditor(editor);
+  const TLoadResult read = editor->GetTavlin()->GetLoadResult();
+  if (read == TLoadResult::Board || read == TLoadResult::Empty)
+    AddRecentFile(name);
   return editor;
 }
 
@@ -377,6 +405,8 @@ TTavlinEditorForm* TTavlinMainForm::CreateEditor(const std::string& fileName,
 void TTavlinMainForm::ShowEditor(TTavlinEditorForm* editor) {
   editor->SetSaveAsPrompt([this] { return AskSaveAsName(); });
   connect(editor, &TTavlinEditorForm::HistoryStateChanged, this, &TTavlinMainForm::UpdateEditItems);
+  connect(editor, &TTavlinEditorForm::Saved, this,
+          [this](const QString& file) { AddRecentFile(QFile::encodeName(file).toStdString()); });
   if (FAutosave)
     FAutosave->Watch(editor); // a restored window is watched already, with its copy
   FMdiArea->addSubWindow(editor);
@@ -457,7 +487,76 @@ void TTavlinMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (FSettings) {
+    FSettings->setValue(QStringLiteral("main/geometry"), saveGeometry());
+    FSettings->setValue(QStringLiteral("main/state"), saveState());
+  }
   QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-user state
+
+void TTavlinMainForm::SetSettings(std::unique_ptr<QSettings> settings) {
+  FSettings = std::move(settings);
+  if (!FSettings)
+    return;
+  restoreGeometry(FSettings->value(QStringLiteral("main/geometry")).toByteArray());
+  restoreState(FSettings->value(QStringLiteral("main/state")).toByteArray());
+  std::vector<std::string> files;
+  for (const QString& file : FSettings->value(QStringLiteral("recent/files")).toStringList())
+    files.push_back(QFile::encodeName(file).toStdString());
+  FRecent = TRecentFiles(files);
+}
+
+// The list keeps full paths: the program may start in another folder next time.
+void TTavlinMainForm::AddRecentFile(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  FRecent.Add(error ? file : absolute.lexically_normal().string());
+  StoreRecentFiles();
+}
+
+void TTavlinMainForm::StoreRecentFiles() {
+  if (!FSettings)
+    return;
+  QStringList files;
+  for (const std::string& file : FRecent.Files())
+    files << QFile::decodeName(QByteArray::fromStdString(file));
+  FSettings->setValue(QStringLiteral("recent/files"), files);
+}
+
+// The list stands between the print commands and Exit: "&1 deska.tvl", with the full path as
+// the hint.
+void TTavlinMainForm::UpdateRecentFilesMenu() {
+  qDeleteAll(FRecentItems);
+  FRecentItems.clear();
+  int number = 0;
+  for (const std::string& file : FRecent.Files()) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(file));
+    QString name = QFileInfo(path).fileName();
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(++number).arg(
+                                 name.replace(QLatin1Char('&'), QStringLiteral("&&"))),
+                             File1);
+    item->setStatusTip(path);
+    connect(item, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+    File1->insertAction(FileExitItem, item);
+    FRecentItems.append(item);
+  }
+  if (!FRecentItems.isEmpty())
+    FRecentItems.append(File1->insertSeparator(FileExitItem));
+}
+
+void TTavlinMainForm::OpenRecentFile(const std::string& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    FRecent.Remove(file);
+    StoreRecentFiles();
+    MessageDlg("Soubor \"" + file + "\" uz neexistuje, byl odebran ze seznamu.",
+               TMsgDlgType::mtWarning, Buttons(mbOK));
+    return;
+  }
+  OpenDocumentWindow(QFile::decodeName(QByteArray::fromStdString(file)));
 }
 
 bool TTavlinMainForm::SessionEnding(bool interactionAllowed) {
@@ -531,19 +630,23 @@ void TTavlinMainForm::FileOpenItemClick() {
     OpenDocumentWindow(dialog->selectedFiles().first());
 }
 
+// With a view window in front (a shortcut pressed there), its document window closes.
 void TTavlinMainForm::FileCloseItemClick() {
-  if (QMdiSubWindow* child = FMdiArea->currentSubWindow())
+  auto* view = qobject_cast<TTavlinPohledForm*>(QApplication::activeWindow());
+  if (view && TargetEditor())
+    TargetEditor()->close();
+  else if (QMdiSubWindow* child = FMdiArea->currentSubWindow())
     child->close();
 }
 
 void TTavlinMainForm::FileSaveItemClick() {
-  if (TTavlinEditorForm* editor = ActiveEditor())
+  if (TTavlinEditorForm* editor = TargetEditor())
     editor->SaveDocument(std::string());
 }
 
 // Either filter writes the tagged format; the filter only changes what the dialog lists.
 void TTavlinMainForm::FileSaveAsItemClick() {
-  TTavlinEditorForm* editor = ActiveEditor();
+  TTavlinEditorForm* editor = TargetEditor();
   if (!editor)
     return;
   const QPointer<TTavlinEditorForm> target(editor);
@@ -621,7 +724,16 @@ void TTavlinMainForm::UpdateBtnClick() {
 
 void TTavlinMainForm::PridatPohledBtnClick() {
   if (TTavlinEditorForm* editor = ActiveEditor())
-    editor->PohledBtnClick();
+    ShowView(editor->PohledBtnClick());
+}
+
+// A view window opens at the size the user gave the last one.
+void TTavlinMainForm::ShowView(TTavlinPohledForm* view) {
+  if (!view || !FSettings)
+    return;
+  const QSize size = FSettings->value(QStringLiteral("pohled/size")).toSize();
+  if (size.isValid() && !size.isEmpty())
+    view->resize(size);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TRecentFiles.h"
+
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -11,6 +14,7 @@ class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMenu;
+class QSettings;
 class QStatusBar;
 class QToolButton;
 class TAutosave;
@@ -46,6 +50,14 @@ public:
   bool SessionEnding(bool interactionAllowed);
   // The file name a Save As dialog gives; nothing when cancelled.
   std::optional<std::string> AskSaveAsName();
+
+  // Where the per-user state is kept: the recent files, the main window's place and state and
+  // the size of view windows. The main window takes its remembered place at once; without
+  // settings nothing is remembered.
+  void SetSettings(std::unique_ptr<QSettings> settings);
+  const TRecentFiles& RecentFiles() const { return FRecent; }
+  // Opens a board of the recent files' list; one that is gone leaves the list with a message.
+  void OpenRecentFile(const std::string& file);
   // The active MDI child, or the last active one while another top-level window (a view
   // window) is active; nil when there is none.
   TTavlinEditorForm* ActiveEditor() const;
@@ -158,8 +170,15 @@ private:
   void ShowEditor(TTavlinEditorForm* editor);
   void OfferRecovery();
   bool OpenRecoveredWindow(const TRecoveryEntry& entry);
+  void AddRecentFile(const std::string& file);
+  void StoreRecentFiles();
+  void UpdateRecentFilesMenu();
+  void ShowView(TTavlinPohledForm* view);
 
   QMdiArea* FMdiArea = nullptr;
   QList<QAction*> FWindowListItems;
   std::unique_ptr<TAutosave> FAutosave;
+  std::unique_ptr<QSettings> FSettings;
+  TRecentFiles FRecent;
+  QList<QAction*> FRecentItems;
 };

@@ -5,7 +5,10 @@
 
 #include "MessageDialogs.h"
 
+#include <QSettings>
 #include <QStandardPaths>
+
+#include <memory>
 
 // Starts the application with the main window; each file named on the command line opens
 // in a document window of its own. First the program offers the unsaved changes that a
@@ -18,6 +21,9 @@ int main(int argc, char* argv[]) {
 
   TTavlinMainForm mainForm;
   messages.SetFallbackParent(&mainForm);
+  mainForm.SetSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                   QStringLiteral("tavlin"),
+                                                   QStringLiteral("tavlin")));
   mainForm.show();
   mainForm.StartRecovery(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                          QStringLiteral("/recovery"));

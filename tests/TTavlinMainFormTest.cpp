@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -627,6 +628,90 @@ TEST_F(MainFormTest, EditCommandsActOnTheDocumentOfTheActiveView) {
   FForm->EditUndoItem->trigger();
   EXPECT_EQ(second->GetTavlin()->GetBodCount(), 2);
   EXPECT_EQ(second->GetTavlin()->GetSpojCount(), 1);
+}
+
+// The file and window commands have the shortcuts of every desktop program, shown in the
+// menus, and they reach their commands.
+TEST_F(MainFormTest, FileShortcutsAreShownAndReachTheirCommands) {
+  const std::pair<QAction*, const char*> shortcuts[] = {
+      {FForm->FileNewItem, "Ctrl+N"},   {FForm->FileOpenItem, "Ctrl+O"},
+      {FForm->FileSaveItem, "Ctrl+S"},  {FForm->FileSaveAsItem, "Ctrl+Shift+S"},
+      {FForm->FileCloseItem, "Ctrl+W"}, {FForm->FileExitItem, "Ctrl+Q"},
+      {FForm->EditUndoItem, "Ctrl+Z"},  {FForm->EditRedoItem, "Ctrl+Y"},
+  };
+  for (const auto& [item, keys] : shortcuts)
+    EXPECT_EQ(item->shortcut().toString(), QString::fromLatin1(keys)) << keys;
+
+  FForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == FForm.get(); }));
+  QTest::keyClick(FForm.get(), Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(FForm.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(Titles(), QStringList({"NONAME1 ()", "NONAME2 ()"}));
+  QTest::keyClick(FForm.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "NONAME2"));
+  QTest::keyClick(FForm.get(), Qt::Key_W, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Titles(), QStringList({"NONAME1 ()"}));
+  FForm->NovaSkupinaBtnClick();
+  FMessages.Answer(mbCancel); // the unsaved-changes question stops the exit
+  QTest::keyClick(FForm.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(FForm->isVisible());
+  FMessages.Answer(mbNo);
+  QTest::keyClick(FForm.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(FForm->isVisible());
+}
+
+// The boards opened and saved last are listed in the Soubor menu and remembered through the
+// settings file, as are the main window's place and the size of view windows; a board that is
+// gone leaves the list with a message.
+TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
+  const QString ini = QString::fromStdString(FDir.File("tavlin.ini"));
+  const auto settings = [&] { return std::make_unique<QSettings>(ini, QSettings::IniFormat); };
+  for (const char* name : {"a.tvl", "b.tvl"})
+    WriteFile(FDir.File(name), SmallBoard);
+  FForm->SetSettings(settings());
+  FForm->OpenDocumentWindow(QStringLiteral("a.tvl")); // relative: kept with its full path
+  TTavlinEditorForm* b = FForm->OpenDocumentWindow(FDir.File("b.tvl").c_str());
+  FForm->OpenDocumentWindow(FDir.File("new.tvl").c_str()); // a new board is no recent file
+  b->SaveDocument(FDir.File("c.tvl"));
+  EXPECT_EQ(FForm->RecentFiles().Files(),
+            (std::vector<std::string>{FDir.File("c.tvl"), FDir.File("b.tvl"), FDir.File("a.tvl")}));
+  FForm->PridatPohledBtnClick();
+  TTavlinPohledForm* view = FForm->ActiveEditor()->GetAsistent()->GetPohledy()->Form;
+  view->resize(700, 400);
+  FForm->resize(800, 600);
+  FMessages.Answer(mbNo);
+  FForm->close();
+
+  auto next = std::make_unique<TTavlinMainForm>();
+  next->SetSettings(settings());
+  next->show();
+  EXPECT_EQ(next->size(), QSize(800, 600));
+  emit next->File1->aboutToShow();
+  QStringList file;
+  for (QAction* item : next->File1->actions())
+    file << (item->isSeparator() ? QStringLiteral("-") : item->text());
+  EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
+                               U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
+                               "-", "&1 c.tvl", "&2 b.tvl", "&3 a.tvl", "-", "E&xit"}));
+  EXPECT_EQ(next->File1->actions()[11]->statusTip(), QString::fromStdString(FDir.File("b.tvl")));
+  next->File1->actions()[11]->trigger();
+  ASSERT_EQ(next->EditorWindows().size(), 1);
+  EXPECT_EQ(next->EditorWindows()[0]->GetTavlin()->GetFileName(), FDir.File("b.tvl"));
+  next->PridatPohledBtnClick();
+  EXPECT_EQ(next->ActiveEditor()->GetAsistent()->GetPohledy()->Form->size(), QSize(700, 400));
+
+  std::filesystem::remove(FDir.File("a.tvl"));
+  FMessages.Clear();
+  emit next->File1->aboutToShow();
+  next->File1->actions()[12]->trigger(); // "&3 a.tvl", now that b.tvl went first
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Text,
+            "Soubor \"" + FDir.File("a.tvl") + "\" uz neexistuje, byl odebran ze seznamu.");
+  EXPECT_EQ(next->RecentFiles().Files(),
+            (std::vector<std::string>{FDir.File("b.tvl"), FDir.File("c.tvl")}));
+  FMessages.Answer(mbNo);
+  next.reset();
 }
 
 } // namespace
