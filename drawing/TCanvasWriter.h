@@ -61,6 +61,35 @@ public:
   void AddBodAtMouse(TPohled& pohled);
   void SplitSpojAtMouse(TPohled& pohled);
 
+  // Zooming and moving a view: the wheel, the middle button and the fit to the whole board.
+  static constexpr uint16_t MinZoom = 11;
+  static constexpr uint16_t MaxZoom = 1000;
+  // How much a notch of the wheel zooms, and how far it pans: a fraction of the drawing area.
+  static constexpr long double WheelZoomFactor = 1.25L;
+  static constexpr int32_t WheelPanFraction = 8;
+  // The pixels left free round the board by the fit, inside the drawing area.
+  static constexpr int32_t FitMargin = 3;
+
+  // The zoom `notches` notches of the wheel away from `zoom` (toward the board for positive
+  // notches), a factor of WheelZoomFactor each, rounded to a whole percent and held within
+  // MinZoom..MaxZoom.
+  static uint16_t WheelZoom(uint16_t zoom, int32_t notches);
+  // Moves the centre so that the board point (boardX, boardY) lies under the pixel (x, y).
+  void PlaceUnder(TPohled& pohled, long double boardX, long double boardY, int32_t x,
+                  int32_t y) const;
+  // Sets the zoom; the board point under the pixel (x, y) stays under it.
+  void ZoomAt(TPohled& pohled, uint16_t zoom, int32_t x, int32_t y) const;
+  // Moves the picture by (dx, dy) pixels: what was shown at (x, y) comes to (x + dx, y + dy).
+  void PanByPixels(TPohled& pohled, int32_t dx, int32_t dy) const;
+  // The box of everything drawn: every point with its circle (X and Y each widened by
+  // HoleOut, the circle's radius), every connection's ends widened by half its thickness and
+  // every outline vertex. Empty for a board without any of them.
+  TBoardBox DrawnExtent() const;
+  // Centres the view on the drawn extent at the largest zoom within MinZoom..MaxZoom at which
+  // it fits the drawing area with FitMargin pixels to spare, or at MinZoom when it fits at
+  // none. False, with the view left as it is, for an empty board.
+  bool ZoomToFit(TPohled& pohled) const;
+
   // The marked objects, those of the view's edit mode: points and connections in connection
   // mode, outlines in outline mode, nothing in view mode.
   //
@@ -77,5 +106,6 @@ public:
 
 private:
   TBoardBox ViewBox(const TPohled& pohled) const;
+  bool FitsDrawingArea(const TPohled& pohled, const TBoardBox& box) const;
   void MoveDragged(TPohled& pohled, Real48* field, Real48 value);
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -766,4 +767,89 @@ TEST(EditStep, EveryBeginIsEndedOnceWhicheverGoesFirst) {
   step.End();
   TEditStep none(nullptr, "přesun bodu");
   EXPECT_FALSE(none.IsOpen());
+}
+
+TEST(ZoomToFit, DrawnExtentTakesCirclesAndTrackWidthsWhole) {
+  Board b;
+  EXPECT_TRUE(b.w.DrawnExtent().IsEmpty());
+  TBod* left = b.t.AddBod(nullptr, -10000.0L, 0.0L, 0);
+  TBod* low = b.t.AddBod(nullptr, 0.0L, 30000.0L, 0);
+  left->HoleOut = low->HoleOut = 1000.0L;
+  b.t.AddSpoj(left, low)->Thickness = 4000.0L; // half of it reaches past both circles
+  b.t.AddBod(nullptr, 50000.0L, 0.0L, 0)->HoleOut = -20000.0L; // from a file: as wide
+  b.t.AddObrysBod(b.t.AddObrys(nullptr), 0.0L, -40000.0L);
+  const TBoardBox box = b.w.DrawnExtent();
+  EXPECT_EQ(box.Left, -12000);
+  EXPECT_EQ(box.Right, 70000);
+  EXPECT_EQ(box.Top, -40000);
+  EXPECT_EQ(box.Bottom, 32000);
+}
+
+TEST(ZoomToFit, TakesTheLargestZoomAtWhichEverythingDrawnFits) {
+  // The drawing area is 640 x 480 pixels round the centre pixel (325, 245); with the margin of
+  // three pixels each half of the board may take 317 pixels across and 237 down. A point's
+  // circle has a radius of 3000 unless set.
+  const auto points = [](std::vector<std::pair<long double, long double>> at) {
+    return [at](TTavlin& t) {
+      for (auto [x, y] : at)
+        t.AddBod(nullptr, x, y, 0);
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(TTavlin&)> build;
+    uint16_t zoom;
+    long double centerX, centerY;
+  } cases[] = {
+      {"one point, by its circle",
+       [](TTavlin& t) { t.AddBod(nullptr, 50000.0L, -20000.0L, 0)->HoleOut = 100000.0L; }, 237,
+       50000, -20000},
+      {"wide: 503000 units take 315 pixels at 63 %, 320 at 64 %",
+       points({{-500000, 0}, {500000, 0}}), 63, 0, 0},
+      {"tall", points({{0, -500000}, {0, 500000}}), 47, 0, 0},
+      {"outlines only",
+       [](TTavlin& t) {
+         TObrys* o = t.AddObrys(nullptr);
+         t.AddObrysBod(o, -200000.0L, -100000.0L);
+         t.AddObrysBod(o, 400000.0L, -100000.0L);
+         t.AddObrysBod(o, 400000.0L, 300000.0L);
+       },
+       105, 100000, 100000},
+      {"a connection by its width",
+       [](TTavlin& t) {
+         t.AddSpoj(t.AddBod(nullptr, 0.0L, -50000.0L, 0), t.AddBod(nullptr, 0.0L, 50000.0L, 0))
+             ->Thickness = 200000.0L;
+       },
+       158, 0, 0},
+      {"too big even at 11 %", points({{-10000000, 0}, {10000000, 4000000}}), 11, 0, 2000000},
+      {"too small for 1000 %", points({{123457, -7}}), 1000, 123457, -7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board b(300);
+    b.p.CenterX = 999.0L;
+    c.build(b.t);
+    EXPECT_TRUE(b.w.ZoomToFit(b.p));
+    EXPECT_EQ(b.p.Zoom, c.zoom);
+    EXPECT_EQ(static_cast<long double>(b.p.CenterX), c.centerX);
+    EXPECT_EQ(static_cast<long double>(b.p.CenterY), c.centerY);
+  }
+}
+
+TEST(ZoomToFit, AnEmptyBoardKeepsTheViewAndAFarOneIsNoFault) {
+  Board b(300);
+  b.p.CenterX = 7000.0L;
+  b.t.AddObrys(nullptr); // an outline without vertices draws nothing
+  b.t.AddSkupina(nullptr);
+  EXPECT_FALSE(b.w.ZoomToFit(b.p));
+  EXPECT_EQ(b.p.Zoom, 300);
+  EXPECT_EQ(static_cast<long double>(b.p.CenterX), 7000.0L);
+  TCanvasWriter none(nullptr);
+  EXPECT_FALSE(none.ZoomToFit(b.p));
+
+  // A damaged board at the edge of what a coordinate holds: the centre stays storable.
+  b.t.AddBod(nullptr, 1.5e38L, 0.0L, 0)->HoleOut = 1.5e38L;
+  EXPECT_TRUE(b.w.ZoomToFit(b.p));
+  EXPECT_EQ(b.p.Zoom, 11);
+  EXPECT_GT(static_cast<long double>(b.p.CenterX), 1e37L);
 }

@@ -1,6 +1,12 @@
 #include "TCanvasWriter.h"
 
+#include "TBoardUnits.h"
+#include "TWheelSteps.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
 
 namespace {
 TPohled View(uint16_t zoom, int32_t baseUnit = 1000) {
@@ -77,4 +83,141 @@ TEST(Mapping, OutOfRangeInputsStayDefined) {
   TPohled p = View(1000, 1);
   EXPECT_EQ(w.BoardToScreenX(p, 1e38L), int64_t{1} << 61);
   EXPECT_EQ(w.BoardToScreenLen(p, -1e38L), -(int64_t{1} << 61));
+}
+
+TEST(Mapping, ZoomAtKeepsTheBoardPointUnderTheMouse) {
+  TCanvasWriter w(nullptr);
+  // The pixel maps back to the same board point exactly; the point maps to the same pixel
+  // wherever a pixel spans two board units or more (a base unit of 1 at 1000 % spans 0.1).
+  const struct {
+    int32_t baseUnit;
+    long double centerX, centerY;
+    uint16_t from, to;
+    int32_t dx, dy; // the mouse, from the centre pixel
+    bool samePixel;
+  } cases[] = {
+      {1000, 0, 0, 100, 125, -45, -35, true},       {1000, 0, 0, 125, 100, 300, 230, true},
+      {1000, 123457, -98765, 300, 11, 7, -3, true}, {1000, -5e9L, 5e9L, 11, 1000, -319, 239, true},
+      {1000, 0, 0, 100, 100, 0, 0, true},           {1, 17, 29, 11, 1000, 101, -77, false},
+      {1, 17, 29, 1000, 50, -101, 77, true},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.baseUnit << ": " << c.from << " -> " << c.to << " at "
+                                      << c.dx << ", " << c.dy);
+    TPohled p = View(c.from, c.baseUnit);
+    w.SetViewport(p, 5, 5, 645, 485);
+    p.CenterX = c.centerX;
+    p.CenterY = c.centerY;
+    const int32_t x = p.ScreenCenterX + c.dx, y = p.ScreenCenterY + c.dy;
+    const long double bx = w.ScreenToBoardX(p, x), by = w.ScreenToBoardY(p, y);
+    w.ZoomAt(p, c.to, x, y);
+    EXPECT_EQ(p.Zoom, c.to);
+    EXPECT_EQ(w.ScreenToBoardX(p, x), bx);
+    EXPECT_EQ(w.ScreenToBoardY(p, y), by);
+    if (c.samePixel) {
+      EXPECT_EQ(w.BoardToScreenX(p, bx), x);
+      EXPECT_EQ(w.BoardToScreenY(p, by), y);
+    }
+  }
+}
+
+TEST(Mapping, PanByPixelsMovesThePictureByThem) {
+  TCanvasWriter w(nullptr);
+  TPohled p = View(300); // a pixel spans 333.3 units: the offsets truncate
+  w.SetViewport(p, 5, 5, 645, 485);
+  const struct { int32_t x, y; } points[] = {{0, 0}, {-200, 150}, {311, -237}};
+  for (auto d : points) {
+    const long double bx = w.ScreenToBoardX(p, 100), by = w.ScreenToBoardY(p, 400);
+    w.PanByPixels(p, d.x, d.y);
+    EXPECT_EQ(w.BoardToScreenX(p, bx), 100 + d.x) << d.x;
+    EXPECT_EQ(w.BoardToScreenY(p, by), 400 + d.y) << d.y;
+  }
+  // What lay before the centre pixel comes to it exactly.
+  const long double before = w.ScreenToBoardX(p, p.ScreenCenterX + 25);
+  w.PanByPixels(p, -25, 0);
+  EXPECT_EQ(static_cast<long double>(p.CenterX), before);
+  EXPECT_EQ(p.Zoom, 300);
+}
+
+TEST(Wheel, ZoomStepsByAQuarterPerNotchRoundedAndHeldInRange) {
+  const struct {
+    uint16_t zoom;
+    int32_t notches;
+    uint16_t expected;
+  } cases[] = {
+      {100, 1, 125}, {125, -1, 100},  {100, -1, 80},        {100, 2, 156},      {156, -2, 100},
+      {102, 1, 128}, {106, 1, 132}, // 127.5 and 132.5: halves go to the even neighbour
+      {12, -1, 11},  {11, -1, 11},    {900, 1, 1000},       {1000, 1, 1000},    {100, 0, 100},
+      {0, 1, 11},    {1000, 0, 1000}, {100, INT_MAX, 1000}, {100, INT_MIN, 11},
+  };
+  for (auto c : cases)
+    EXPECT_EQ(TCanvasWriter::WheelZoom(c.zoom, c.notches), c.expected)
+        << c.zoom << " by " << c.notches;
+}
+
+TEST(Wheel, PartsOfNotchesAddUpToWholeSteps) {
+  TWheelSteps zoom;
+  const struct {
+    int32_t delta;
+    int32_t steps;
+  } turns[] = {{40, 0}, {40, 0},    {40, 1},  {240, 2}, {-30, 0},
+               {90, 0}, {-180, -1}, {-60, 0}, {-60, -1}};
+  for (auto t : turns)
+    EXPECT_EQ(zoom.Take(t.delta), t.steps) << t.delta;
+  // Eight eighths of a notch pan exactly the pixels of a notch, however they divide.
+  TWheelSteps pan;
+  int32_t pixels = 0;
+  for (int i = 0; i < 8; ++i)
+    pixels += pan.Take(15, 25);
+  EXPECT_EQ(pixels, 25);
+  EXPECT_EQ(pan.Take(-120, 25), -25);
+  pan.Take(100, 1);
+  pan.Clear();
+  EXPECT_EQ(pan.Take(20, 1), 0);
+}
+
+namespace {
+std::string InUnits(long double units, TLengthUnit unit) {
+  return TBoardUnits::Format(units, unit, TNumberFormat{});
+}
+} // namespace
+
+TEST(BoardUnits, MillimetresAndMilsWithTwoDecimalsHalvesAwayFromZero) {
+  const TLengthUnit mm = TLengthUnit::Millimetre, mil = TLengthUnit::Mil;
+  const struct {
+    long double units;
+    TLengthUnit unit;
+    const char* text;
+  } cases[] = {
+      {12700, mm, "12.70"},  {5080, mm, "5.08"},
+      {0, mm, "0.00"},       {1005, mm, "1.01"},
+      {-1005, mm, "-1.01"},  {1004.9L, mm, "1.00"},
+      {-4, mm, "0.00"}, // no sign on what rounds to nothing
+      {5, mm, "0.01"},       {-123456789012.0L, mm, "-123456789.01"}, // no grouping
+      {2540, mil, "100.00"}, {-2540, mil, "-100.00"},
+      {25.4L, mil, "1.00"},  {1, mil, "0.04"},
+      {12.7L, mil, "0.50"},  {-0.1L, mil, "0.00"},
+      {1000, mil, "39.37"},  {-17000, mil, "-669.29"},
+  };
+  for (auto c : cases)
+    EXPECT_EQ(InUnits(c.units, c.unit), c.text)
+        << static_cast<double>(c.units) << " " << TBoardUnits::UnitName(c.unit);
+  EXPECT_EQ(TBoardUnits::Format(-1005, mm, TNumberFormat{",", "\u2212"}), "\u22121,01");
+  EXPECT_EQ(TBoardUnits::ToUnit(2540, mm), 2.54L);
+  EXPECT_EQ(TBoardUnits::ToUnit(2540, mil), 100.0L);
+}
+
+TEST(BoardUnits, ThePanelAddsTheDistanceFromTheCross) {
+  TMeasure m;
+  m.MouseX = 12700;
+  m.MouseY = 5080;
+  EXPECT_EQ(TBoardUnits::PanelText(m, TLengthUnit::Millimetre, TNumberFormat{}),
+            "x 12.70 mm  y 5.08 mm");
+  m.Cross = true;
+  m.CrossX = 10160;
+  m.CrossY = 7620;
+  EXPECT_EQ(TBoardUnits::PanelText(m, TLengthUnit::Millimetre, TNumberFormat{",", "-"}),
+            "x 12,70 mm  y 5,08 mm | d 3,59 mm  dx 2,54  dy -2,54");
+  EXPECT_EQ(TBoardUnits::PanelText(m, TLengthUnit::Mil, TNumberFormat{}),
+            "x 500.00 mil  y 200.00 mil | d 141.42 mil  dx 100.00  dy -100.00");
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
+#include <QWheelEvent>
 // Mouse events go through the window system layer, as real ones do.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
@@ -42,6 +43,14 @@ QString Position(double x, double y) {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale.toString(x, 'f', 2) + " : " + locale.toString(y, 'f', 2);
+}
+
+// A text of the units panel, written with '.' and '-', in the locale's signs.
+QString Units(const char* text) {
+  const QLocale locale;
+  return QString::fromUtf8(text)
+      .replace(u'.', locale.decimalPoint())
+      .replace(u'-', locale.negativeSign());
 }
 
 // A document with its writer and assistant, and a stand-in for the document window that owns
@@ -73,6 +82,11 @@ protected:
     QTest::mouseRelease(Box(f), Qt::LeftButton, {}, p);
   }
   static long double X(const TBod* b) { return b->X; }
+  static void Wheel(TTavlinPohledForm* f, QPoint at, int delta) {
+    QWheelEvent event(at, Box(f)->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Box(f), &event);
+  }
 
   std::unique_ptr<TTavlin> Doc = NewEmptyTavlin();
   TCanvasWriter Writer{Doc.get()};
@@ -431,6 +445,82 @@ TEST_F(PohledFormTest, ClosingOneOfTwoViewsLeavesTheOther) {
   Press(first, at); // marks, and repaints the views still open
   Release(first, at);
   EXPECT_EQ(Pixel(first, at), Pink);
+}
+
+TEST_F(PohledFormTest, WheelAndFitShowTheirZoomInTheZoomBoxes) {
+  Doc->AddBod(nullptr, -100000, 20000, 0);
+  Doc->AddBod(nullptr, 100000, -20000, 0);
+  TTavlinPohledForm* f = Open();
+  const QPoint at = At(f, 20000, 10000);
+  Move(f, at);
+  Wheel(f, at, 120);
+  EXPECT_EQ(Box(f)->Pohled().Zoom, 125);
+  EXPECT_EQ(f->ComboBoxZoom->currentText(), "125%");
+  EXPECT_EQ(Writer.ScreenToBoardX(Box(f)->Pohled(), at.x()), 20000.0L);
+  QTest::mouseDClick(f->ComboBoxZoom->lineEdit(), Qt::LeftButton);
+  Wheel(f, at, -240);
+  EXPECT_EQ(f->EditZoom->text(), "80%");
+
+  Click(f->ZoomFitBtn);
+  const TPohled& p = Box(f)->Pohled();
+  const QString shown = QString::number(p.Zoom) + "%";
+  EXPECT_EQ(f->EditZoom->text(), shown);
+  EXPECT_EQ(f->ComboBoxZoom->currentText(), shown);
+  EXPECT_EQ(static_cast<long double>(p.CenterX), 0.0L);
+  EXPECT_EQ(static_cast<long double>(p.CenterY), 0.0L);
+  // The largest zoom that leaves the circles (radius 3000) inside the area with the margin.
+  const auto fits = [&](uint16_t zoom) {
+    TPohled q = p;
+    q.Zoom = zoom;
+    return Writer.BoardToScreenX(q, -103000) >= q.ViewLeft + TCanvasWriter::FitMargin &&
+           Writer.BoardToScreenX(q, 103000) <= q.ViewRight - TCanvasWriter::FitMargin &&
+           Writer.BoardToScreenY(q, -23000) >= q.ViewTop + TCanvasWriter::FitMargin &&
+           Writer.BoardToScreenY(q, 23000) <= q.ViewBottom - TCanvasWriter::FitMargin;
+  };
+  EXPECT_GT(p.Zoom, 125);
+  EXPECT_TRUE(fits(p.Zoom));
+  EXPECT_FALSE(fits(p.Zoom + 1));
+  EXPECT_EQ(Pixel(f, QPoint(Writer.BoardToScreenX(p, 100000), Writer.BoardToScreenY(p, -20000))),
+            Black);
+  EXPECT_EQ(f->ZoomFitBtn->statusTip(), QString::fromUtf8("Zobrazí celou desku (klávesa Home)"));
+}
+
+TEST_F(PohledFormTest, UnitsPanelShowsMillimetresOrMilsAndTheDistanceFromTheCross) {
+  TTavlinPohledForm* f = Open();
+  QLabel* units = f->StatusPanels[3];
+  const QPoint cross = At(f, -20000, 10000);
+  Move(f, cross);
+  EXPECT_EQ(units->text(), Units("x -20.00 mm  y 10.00 mm"));
+  EXPECT_EQ(f->StatusPanels[0]->text(), Position(-20000, 10000));
+  QTest::mouseClick(units, Qt::LeftButton);
+  EXPECT_EQ(units->text(), Units("x -787.40 mil  y 393.70 mil"));
+  QTest::mouseClick(units, Qt::LeftButton);
+  EXPECT_EQ(units->text(), Units("x -20.00 mm  y 10.00 mm"));
+
+  // While the cross is on the screen, the distance from it, in the picture's own mapping.
+  QTest::mousePress(Box(f), Qt::RightButton, {}, cross);
+  EXPECT_EQ(units->text(), Units("x -20.00 mm  y 10.00 mm | d 0.00 mm  dx 0.00  dy 0.00"));
+  Move(f, cross + QPoint(3, -4));
+  EXPECT_EQ(units->text(), Units("x -17.00 mm  y 6.00 mm | d 5.00 mm  dx 3.00  dy -4.00"));
+  QTest::mouseRelease(Box(f), Qt::RightButton, {}, cross + QPoint(3, -4));
+  Box(f)->grab(); // the full repaint takes the cross away
+  EXPECT_EQ(units->text().indexOf(u'|'), -1);
+
+  // Once more in mils, with the view centred where the first cross was: the same pixel now
+  // shows board (-40000, 20000).
+  QTest::mouseClick(units, Qt::LeftButton);
+  Move(f, cross);
+  EXPECT_EQ(units->text(), Units("x -1574.80 mil  y 787.40 mil"));
+  QTest::mousePress(Box(f), Qt::RightButton, {}, cross);
+  Move(f, cross + QPoint(3, -4));
+  EXPECT_EQ(units->text(),
+            Units("x -1456.69 mil  y 629.92 mil | d 196.85 mil  dx 118.11  dy -157.48"));
+  QTest::mouseRelease(Box(f), Qt::RightButton, {}, cross + QPoint(3, -4));
+  Box(f)->grab();
+  const TPohled& p = Box(f)->Pohled();
+  Move(f, QPoint(p.ScreenCenterX, p.ScreenCenterY)); // the centre, where the cross was
+  EXPECT_EQ(units->text(), Units("x -1574.80 mil  y 787.40 mil"));
+  EXPECT_FALSE(units->statusTip().isEmpty());
 }
 
 } // namespace

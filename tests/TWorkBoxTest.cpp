@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 // Mouse events go through the window system layer, as real ones do.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
@@ -73,6 +74,19 @@ protected:
   void Key(int key, bool autoRepeat = false) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
     QApplication::sendEvent(&Box, &event);
+  }
+  // A wheel turned by `angle` (120 a notch) or a touchpad moved by `pixels`, over `at`.
+  void Wheel(QPoint at, QPoint angle, Qt::KeyboardModifiers mods = {}, QPoint pixels = {}) {
+    QWheelEvent event(at, Box.mapToGlobal(at), pixels, angle, Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&Box, &event);
+  }
+  // The board point under a pixel of the box.
+  std::pair<long double, long double> BoardAt(QPoint p) {
+    return {Writer.ScreenToBoardX(Box.Pohled(), p.x()), Writer.ScreenToBoardY(Box.Pohled(), p.y())};
+  }
+  std::pair<long double, long double> Center() {
+    return {Box.Pohled().CenterX, Box.Pohled().CenterY};
   }
 
   std::unique_ptr<TTavlin> Doc = NewEmptyTavlin();
@@ -1001,6 +1015,181 @@ TEST_F(WorkBoxTest, ADragsStepEndsWhenTheBoxOrTheDocumentGoesFirst) {
   doc.reset();
   Box.SetCanvasWriter(nullptr);
   Release(at + QPoint(10, 0));
+}
+
+using Board = std::pair<long double, long double>;
+
+TEST_F(WorkBoxTest, TheWheelZoomsAtTheMouseKeepingTheBoardPointUnderIt) {
+  AddBod(-45000, -35000);
+  AddBod(-25000, -35000); // 20 pixels to the right at 100 %
+  const QPoint at(60, 50);
+  Move(at);
+  ASSERT_EQ(BoardAt(at), Board(-45000, -35000));
+  int reports = 0;
+  Box.SetOnZoomChange([&](QObject* sender) {
+    EXPECT_EQ(sender, &Box);
+    ++reports;
+  });
+  const struct {
+    int delta;
+    uint16_t zoom;
+    int apart; // pixels between the two points
+  } turns[] = {{120, 125, 25}, {120, 156, 31}, {240, 244, 49}, {-120, 195, 39}, {-360, 100, 20}};
+  for (auto t : turns) {
+    SCOPED_TRACE(::testing::Message() << t.delta << " to " << t.zoom);
+    Wheel(at, QPoint(0, t.delta));
+    EXPECT_EQ(Box.Pohled().Zoom, t.zoom);
+    EXPECT_EQ(BoardAt(at), Board(-45000, -35000));
+    EXPECT_EQ(Writer.BoardToScreenX(Box.Pohled(), -45000), at.x());
+    EXPECT_EQ(Writer.BoardToScreenY(Box.Pohled(), -35000), at.y());
+    EXPECT_EQ(Pixel(at), Black);
+    EXPECT_EQ(Pixel(at + QPoint(t.apart, 0)), Black);
+    EXPECT_EQ(static_cast<long double>(Box.Pohled().MouseX), -45000.0L);
+  }
+  EXPECT_EQ(reports, 5);
+  EXPECT_EQ(Center(), Board(0, 0)); // back at 100 %, back where it started
+}
+
+TEST_F(WorkBoxTest, SmoothWheelsAddUpAndTheZoomStopsAtItsLimits) {
+  const QPoint at(150, 120);
+  Move(at);
+  int reports = 0;
+  Box.SetOnZoomChange([&](QObject*) { ++reports; });
+  for (int i = 0; i < 3; ++i)
+    Wheel(at, QPoint(0, 30));
+  EXPECT_EQ(Box.Pohled().Zoom, 100);
+  Wheel(at, QPoint(0, 30));
+  EXPECT_EQ(Box.Pohled().Zoom, 125);
+  EXPECT_EQ(reports, 1);
+  for (uint16_t limit : {1000, 11}) {
+    Box.SetZoom(limit);
+    const Board center = Center();
+    Wheel(at, QPoint(0, limit == 1000 ? 120 : -120));
+    EXPECT_EQ(Box.Pohled().Zoom, limit);
+    EXPECT_EQ(Center(), center);
+  }
+  EXPECT_EQ(reports, 1);
+}
+
+// The drawing area is 200 x 160 pixels: a notch pans 25 pixels across or 20 down.
+TEST_F(WorkBoxTest, ShiftAndCtrlWithTheWheelPanAndATouchpadPansByItsPixels) {
+  AddBod(0, 0);
+  const QPoint at(150, 120);
+  Move(at);
+  const struct {
+    const char* what;
+    QPoint angle;
+    Qt::KeyboardModifiers mods;
+    QPoint pixels;
+    Board center;
+  } turns[] = {
+      {"Shift, a notch", {0, 120}, Qt::ShiftModifier, {}, {-25000, 0}},
+      {"Ctrl, two notches back", {0, -240}, Qt::ControlModifier, {}, {-25000, 40000}},
+      {"a sideways wheel", {120, 0}, {}, {}, {-50000, 40000}},
+      {"Shift turned sideways by the system", {-120, 0}, Qt::ShiftModifier, {}, {-25000, 40000}},
+      {"a touchpad", {0, 120}, {}, {7, -3}, {-32000, 43000}},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    Wheel(at, t.angle, t.mods, t.pixels);
+    EXPECT_EQ(Center(), t.center);
+    EXPECT_EQ(Box.Pohled().Zoom, 100);
+    // The report follows the board under the resting mouse.
+    EXPECT_EQ(static_cast<long double>(Box.Pohled().MouseX), t.center.first + 45000);
+    EXPECT_EQ(Pixel(At(-t.center.first, -t.center.second)), Black);
+  }
+  // Eighths of a notch pan the same 25 pixels in all.
+  for (int i = 0; i < 8; ++i)
+    Wheel(at, QPoint(0, 15), Qt::ShiftModifier);
+  EXPECT_EQ(Center(), Board(-57000, 43000));
+}
+
+TEST_F(WorkBoxTest, MiddleDragPansInEveryModeAndLeavesMarksAndEditsAlone) {
+  TBod* bod = AddBod(30000, 30000);
+  TBod* other = AddBod(-30000, 30000);
+  Doc->MarkBod(bod);
+  Doc->EnableHistory();
+  const QPoint at = At(30000, 30000);
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << int(mode));
+    Box.SetEditMode(mode);
+    Box.Pohled().CenterX = 0.0L;
+    Box.Pohled().CenterY = 0.0L;
+    const Qt::CursorShape cursor = Box.cursor().shape();
+    Move(at);
+    Press(at, {}, Qt::MiddleButton);
+    EXPECT_EQ(Box.cursor().shape(), Qt::ClosedHandCursor);
+    Move(at + QPoint(20, 10));
+    EXPECT_EQ(Center(), Board(-20000, -10000)); // live, before the release
+    EXPECT_EQ(Pixel(at + QPoint(20, 10)), Pink);
+    EXPECT_EQ(Pixel(at), White);
+    Release(at + QPoint(20, 10), Qt::MiddleButton);
+    EXPECT_EQ(Box.cursor().shape(), cursor);
+    ExpectAt(bod, 30000, 30000);
+    EXPECT_TRUE(Marked(bod));
+    EXPECT_FALSE(Marked(other));
+    EXPECT_FALSE(Box.Pohled().ButtonDown);
+    EXPECT_FALSE(Doc->CanUndo());
+  }
+  // The point of the space key still waits for its drag after a pan.
+  Box.SetEditMode(1);
+  Move(QPoint(60, 50));
+  Key(Qt::Key_Space);
+  Press(QPoint(60, 50), {}, Qt::MiddleButton);
+  Move(QPoint(70, 50));
+  Release(QPoint(70, 50), Qt::MiddleButton);
+  EXPECT_TRUE(Box.Pohled().ButtonDown);
+  Press(QPoint(70, 50));
+  Move(QPoint(90, 60));
+  Release(QPoint(90, 60));
+  ExpectAt(Doc->GetBody(), BoardAt(QPoint(90, 60)).first, BoardAt(QPoint(90, 60)).second);
+  EXPECT_EQ(Doc->UndoLabel(), "přesun bodu");
+}
+
+TEST_F(WorkBoxTest, HomeFitsTheWholeBoardAndAnEmptyBoardKeepsTheView) {
+  Box.Pohled().CenterX = 7000.0L;
+  Key(Qt::Key_Home);
+  EXPECT_EQ(Box.Pohled().Zoom, 100);
+  EXPECT_EQ(Center(), Board(7000, 0));
+
+  // Circles of radius 3000: the board spans -43000..63000 across and -33000..53000 down. Its
+  // half height of 43000 units takes 77 of the 77 pixels free at 180 %, 78 at 181 %.
+  AddBod(-40000, -30000);
+  AddBod(60000, 50000);
+  int reports = 0;
+  Box.SetOnZoomChange([&](QObject*) { ++reports; });
+  Key(Qt::Key_Home);
+  EXPECT_EQ(Box.Pohled().Zoom, 180);
+  EXPECT_EQ(Center(), Board(10000, 10000));
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(Pixel(QPoint(105 + 90, 85 + 72)), Black);
+  EXPECT_EQ(Pixel(QPoint(105 - 90, 85 - 72)), Black);
+  // Every other key keeps its meaning.
+  Key(Qt::Key_End);
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Box.Pohled().Zoom, 180);
+  EXPECT_EQ(Doc->GetBodCount(), 2);
+}
+
+TEST_F(WorkBoxTest, TheCrossIsMeasuredFromOnThePictureUntilTheNextFullRepaint) {
+  int reports = 0;
+  Box.SetOnMeasureChange([&](QObject*) { ++reports; });
+  const QPoint cross(60, 50); // board -45000, -35000 before the press recentres the view
+  Move(cross);
+  EXPECT_FALSE(Box.Measure().Cross);
+  Press(cross, {}, Qt::RightButton);
+  EXPECT_EQ(reports, 1);
+  Move(cross + QPoint(3, -4));
+  TMeasure m = Box.Measure();
+  EXPECT_TRUE(m.Cross);
+  EXPECT_EQ(Board(m.CrossX, m.CrossY), Board(-45000, -35000));
+  EXPECT_EQ(Board(m.MouseX, m.MouseY), Board(-42000, -39000)); // as the picture shows it
+  Release(cross + QPoint(3, -4), Qt::RightButton);
+  Box.grab();
+  EXPECT_EQ(reports, 2);
+  m = Box.Measure();
+  EXPECT_FALSE(m.Cross);
+  EXPECT_EQ(m.MouseX, static_cast<long double>(Box.Pohled().MouseX));
 }
 
 } // namespace

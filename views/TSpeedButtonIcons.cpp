@@ -110,6 +110,25 @@ QIcon TSpeedButtonIcons::ZoomOut() {
   return Draw([](QPainter& p) { Magnifier(p, false); });
 }
 
+// The whole board: an outline with a track inside four corners that frame it.
+QIcon TSpeedButtonIcons::ZoomFit() {
+  return Draw([](QPainter& p) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Blue, 1.2, Qt::DotLine));
+    p.drawRect(QRectF(5, 5, 10, 10));
+    Track(p, QPointF(8, 12), QPointF(12, 8), 1.5, Black);
+    Pad(p, QPointF(8, 12), 1.5, Black);
+    Pad(p, QPointF(12, 8), 1.5, Red);
+    p.setPen(QPen(Black, 1.6));
+    for (const QPointF corner : {QPointF(1, 1), QPointF(19, 1), QPointF(19, 19), QPointF(1, 19)}) {
+      const qreal dx = corner.x() < 10 ? 4 : -4;
+      const qreal dy = corner.y() < 10 ? 4 : -4;
+      p.drawLine(corner, corner + QPointF(dx, 0));
+      p.drawLine(corner, corner + QPointF(0, dy));
+    }
+  });
+}
+
 QIcon TSpeedButtonIcons::PointNo() {
   return Draw([](QPainter& p) { TwoPads(p); });
 }

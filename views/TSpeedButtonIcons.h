@@ -10,6 +10,7 @@ public:
   static QIcon Catch();
   static QIcon ZoomIn();
   static QIcon ZoomOut();
+  static QIcon ZoomFit();
   static QIcon PointNo();
   static QIcon PointOne();
   static QIcon PointAll();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -44,8 +45,10 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   FWorkBox->setObjectName("WorkBox");
   FWorkBox->SetOnChangeActive(
       [this](QObject* sender, TPohled pohled) { WorkBoxChangeActive(sender, pohled); });
+  FWorkBox->SetOnZoomChange([this](QObject*) { ShowZoom(); });
+  FWorkBox->SetOnMeasureChange([this](QObject*) { ShowMeasure(); });
   CreateLayout();
-  resize(652, 285);
+  resize(760, 285);
 
   TCanvasWriter* writer = asistent ? asistent->GetCanvasWriter() : nullptr;
   FWorkBox->SetCanvasWriter(writer);
@@ -77,6 +80,7 @@ void TTavlinPohledForm::ConnectControls() {
   connect(ObrysModeBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ObrysModeBtnClick);
   connect(ZoomInBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ZoomInBtnClick);
   connect(ZoomOutBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ZoomOutBtnClick);
+  connect(ZoomFitBtn, &QToolButton::clicked, this, &TTavlinPohledForm::ZoomFitBtnClick);
   connect(EditZoom, &QLineEdit::textEdited, this, &TTavlinPohledForm::EditZoomChange);
   const auto onUserChange = [this](QComboBox* box, void (TTavlinPohledForm::*handler)()) {
     connect(box, &QComboBox::textActivated, this, handler);
@@ -109,6 +113,11 @@ void TTavlinPohledForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TTavlinPohledForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StatusPanels[3] && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    UnitsPanelClick();
+    return true;
+  }
   const bool inZoomBox = watched == ComboBoxZoom || watched == ComboBoxZoom->lineEdit();
   const bool inModulBox = watched == ComboBoxModul || watched == ComboBoxModul->lineEdit();
   if (event->type() == QEvent::MouseButtonDblClick) {
@@ -153,6 +162,23 @@ void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
   const bool spoje = pohled.EditMode == 1;
   ComboTloustka->setEnabled(spoje);
   ComboHoleOut->setEnabled(spoje);
+  ShowMeasure();
+}
+
+// In the locale's numbers, as the other panels show positions.
+void TTavlinPohledForm::ShowMeasure() {
+  const QLocale locale;
+  const TNumberFormat format{locale.decimalPoint().toStdString(),
+                             locale.negativeSign().toStdString()};
+  StatusPanels[3]->setText(
+      QString::fromStdString(TBoardUnits::PanelText(FWorkBox->Measure(), FUnit, format)));
+}
+
+// Millimetres and mils take turns. A panel that has shown nothing yet stays empty.
+void TTavlinPohledForm::UnitsPanelClick() {
+  FUnit = FUnit == TLengthUnit::Millimetre ? TLengthUnit::Mil : TLengthUnit::Millimetre;
+  if (!StatusPanels[3]->text().isEmpty())
+    ShowMeasure();
 }
 
 void TTavlinPohledForm::GridBtnClick() {
@@ -225,6 +251,17 @@ void TTavlinPohledForm::ZoomOutBtnClick() {
   if (index > 0)
     ComboBoxZoom->setCurrentIndex(index - 1);
   FWorkBox->SetZoomText(ComboBoxZoom->currentText());
+  SetComboText(ComboBoxZoom, ZoomText());
+}
+
+void TTavlinPohledForm::ZoomFitBtnClick() {
+  FWorkBox->ZoomToFit();
+}
+
+// A zoom the work box chose itself, shown as the zoom buttons show theirs, in both boxes: the
+// hidden one shows it too when it comes back.
+void TTavlinPohledForm::ShowZoom() {
+  EditZoom->setText(ZoomText());
   SetComboText(ComboBoxZoom, ZoomText());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBoardUnits.h"
 #include "TInvForm.h"
 #include "TPohled.h"
 
@@ -46,8 +47,11 @@ public:
   QComboBox* ComboHoleOut = nullptr;
   QLabel* LabelTloustka = nullptr;
   QLabel* LabelDira = nullptr;
-  // The three panels of the status bar: mouse position, dragged position, active group.
-  QLabel* StatusPanels[3] = {};
+  QToolButton* ZoomFitBtn = nullptr;
+  // The panels of the status bar: mouse position, dragged position, active group, and the
+  // mouse position in millimetres or mils (a click switches), with the distance from the cross
+  // of a right press while it is shown.
+  QLabel* StatusPanels[4] = {};
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -59,6 +63,7 @@ private:
   void CreateSpeedButtons();
   void CreateBoxes();
   void CreateStatusBar();
+  void CreateUnitsPanel();
   void CreateLayout();
   void ConnectControls();
   void CenterOnScreen();
@@ -75,6 +80,7 @@ private:
   void ObrysModeBtnClick();
   void ZoomInBtnClick();
   void ZoomOutBtnClick();
+  void ZoomFitBtnClick();
   void ComboBoxZoomChange();
   void EditZoomChange();
   void ComboBoxZoomDblClick();
@@ -85,6 +91,10 @@ private:
   void ComboBoxModulKeyDown(int key);
   void ComboTloustkaChange();
   void ComboHoleOutChange();
+  void UnitsPanelClick();
+
+  void ShowZoom();
+  void ShowMeasure();
 
   void SetPointMode(TPointMode mode);
   QString ZoomText() const;
@@ -95,4 +105,5 @@ private:
   QButtonGroup* FPointGroup = nullptr;
   QButtonGroup* FModeGroup = nullptr;
   bool FShownOnce = false;
+  TLengthUnit FUnit = TLengthUnit::Millimetre;
 };

@@ -44,7 +44,7 @@ void TTavlinPohledForm::CreateSpeedPanel() {
   SpeedPanel = new QWidget(this);
   SpeedPanel->setObjectName("SpeedPanel");
   SpeedPanel->setFixedHeight(33);
-  SpeedPanel->setMinimumWidth(640);
+  SpeedPanel->setMinimumWidth(668);
   CreateSpeedButtons();
   CreateBoxes();
 }
@@ -76,6 +76,8 @@ void TTavlinPohledForm::CreateSpeedButtons() {
   SpojModeBtn = button("SpojModeBtn", 368, TSpeedButtonIcons::SpojMode(), "Spoje|Práce se spoji");
   ObrysModeBtn =
       button("ObrysModeBtn", 392, TSpeedButtonIcons::ObrysMode(), "Obrysy|Práce s obrysy");
+  ZoomFitBtn = button("ZoomFitBtn", 640, TSpeedButtonIcons::ZoomFit(),
+                      "Celá deska|Zobrazí celou desku (klávesa Home)");
 
   FPointGroup = new QButtonGroup(this);
   FModeGroup = new QButtonGroup(this);
@@ -153,6 +155,26 @@ void TTavlinPohledForm::CreateStatusBar() {
     StatusBar->addWidget(panel, i < 2 ? 0 : 1);
     StatusPanels[i] = panel;
   }
+  CreateUnitsPanel();
+}
+
+// Wide enough for a position; the distance from the cross takes room from the group's panel,
+// and what a narrow window has no room for is cut off at the end, not round the position.
+void TTavlinPohledForm::CreateUnitsPanel() {
+  auto* panel = new QLabel(StatusBar);
+  panel->setObjectName("UnitsPanel");
+  panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  panel->setIndent(4);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setMinimumWidth(
+      panel->fontMetrics().horizontalAdvance(QStringLiteral("x -000,00 mil  y -000,00 mil")));
+  panel->setCursor(Qt::PointingHandCursor);
+  panel->setStatusTip(
+      QString::fromUtf8("Poloha myši v milimetrech nebo v milech, klepnutím je přepnete; po "
+                        "stisku pravého tlačítka i vzdálenost od kříže"));
+  panel->installEventFilter(this);
+  StatusBar->addWidget(panel);
+  StatusPanels[3] = panel;
 }
 
 // The work box fills the space between the tool bar and the status bar.

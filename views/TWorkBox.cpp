@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cstdlib>
 
@@ -44,8 +45,10 @@ TWorkBox::TWorkBox(QWidget* owner)
 TWorkBox::~TWorkBox() = default;
 
 void TWorkBox::SetCanvasWriter(TCanvasWriter* writer) {
-  if (writer != FCanvasWriter)
+  if (writer != FCanvasWriter) {
     EndGesture(); // a drag in the former document ends there
+    EndMiddlePan();
+  }
   FCanvasWriter = writer;
   TTavlin* document = writer ? writer->Document : nullptr;
   FGuard.SetTavlin(document);
@@ -162,6 +165,11 @@ void TWorkBox::Paint() {
     FBuffer = QImage(size(), QImage::Format_RGB32);
   FBuffer.fill(palette().color(QPalette::Window));
   FBufferStale = false;
+  if (FCrossShown) {
+    FCrossShown = false;
+    if (FOnMeasureChange)
+      FOnMeasureChange(this);
+  }
   QPainter painter(&FBuffer);
   TQtCanvas canvas(painter);
   canvas.SetPenStyle(TPenStyle::psSolid);
@@ -172,6 +180,7 @@ void TWorkBox::Paint() {
   if (!FCanvasWriter)
     return;
   SetViewportToBox();
+  FPicture = FPohled;
   FCanvasWriter->DrawView(&canvas, FPohled);
   // The canvas lives only as long as this pass.
   FCanvasWriter->Canvas = nullptr;
@@ -243,7 +252,10 @@ void TWorkBox::RepaintAllViews() {
 
 void TWorkBox::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+  if (event->button() == Qt::MiddleButton)
+    BeginMiddlePan(p.x(), p.y());
+  else
+    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TWorkBox::mouseMoveEvent(QMouseEvent* event) {
@@ -252,11 +264,14 @@ void TWorkBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TWorkBox::mouseReleaseEvent(QMouseEvent* event) {
-  MouseUp(event->buttons());
+  if (event->button() == Qt::MiddleButton)
+    EndMiddlePan();
+  else
+    MouseUp(event->buttons());
 }
 
 void TWorkBox::keyPressEvent(QKeyEvent* event) {
-  // Every key stops here, the repeats of a held key included; only three of them act.
+  // Every key stops here, the repeats of a held key included; only four of them act.
   KeyDown(event->key());
   event->accept();
 }
@@ -266,8 +281,14 @@ void TWorkBox::MouseMove(Qt::KeyboardModifiers, Qt::MouseButtons buttons, int x,
   // An unbound box has nothing to find or move.
   if (!FCanvasWriter)
     return;
+  FMouseAt = QPoint(x, y);
+  FMouseKnown = true;
+  // The view moves first, so that the hit test and the report see the board now under the
+  // mouse; the whole view is repainted then, and no hover feedback is drawn on the old one.
+  if (FMiddlePanning)
+    PanWithMiddle(buttons, x, y);
   FCanvasWriter->FindActive(FPohled, x, y);
-  if (!FPohled.Panning && !FPohled.ButtonDown) {
+  if (!FPohled.Panning && !FPohled.ButtonDown && !FMiddlePanning) {
     if ((FPohled.BodChanged || FPohled.ObrysBodChanged) && FPohled.PointMode == PointOne)
       Invalidate();
     else
@@ -305,6 +326,10 @@ void TWorkBox::DragWithLeft(int x, int y) {
 
 void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
   setFocus(Qt::MouseFocusReason);
+  if (FCanvasWriter) {
+    FMouseAt = QPoint(x, y);
+    FMouseKnown = true;
+  }
   if (!FPohled.ButtonDown && FCanvasWriter) {
     FPohled.DragX = nullptr;
     FPohled.DragY = nullptr;
@@ -313,6 +338,7 @@ void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
     if (button == Qt::RightButton) {
       FCanvasWriter->CenterAt(FPohled, x, y);
       DrawCrossNow(x, y);
+      ShowCross(x, y);
     } else if (button == Qt::LeftButton) {
       EndGesture(); // in case the release of an earlier press never came
       FPressAt = QPoint(x, y);
@@ -502,5 +528,143 @@ void TWorkBox::KeyDown(int key) {
     Invalidate();
   } else if (key == Qt::Key_Delete) {
     DeleteMarked();
+  } else if (key == Qt::Key_Home) {
+    ZoomToFit();
   }
+}
+
+// The cross marks the board point that the picture on the screen shows under the press. That
+// is the new centre, unless the picture had to be painted anew for the cross, with the new
+// centre already in force.
+void TWorkBox::ShowCross(int x, int y) {
+  if (!BufferIsCurrent())
+    return; // nothing was drawn
+  FCrossShown = true;
+  FCrossX = FCanvasWriter->ScreenToBoardX(FPicture, x);
+  FCrossY = FCanvasWriter->ScreenToBoardY(FPicture, y);
+  if (FOnMeasureChange)
+    FOnMeasureChange(this);
+}
+
+TMeasure TWorkBox::Measure() const {
+  TMeasure m;
+  if (FCrossShown && FCanvasWriter) {
+    m.MouseX = FCanvasWriter->ScreenToBoardX(FPicture, FMouseAt.x());
+    m.MouseY = FCanvasWriter->ScreenToBoardY(FPicture, FMouseAt.y());
+    m.Cross = true;
+    m.CrossX = FCrossX;
+    m.CrossY = FCrossY;
+  } else {
+    m.MouseX = FPohled.MouseX;
+    m.MouseY = FPohled.MouseY;
+  }
+  return m;
+}
+
+void TWorkBox::ZoomToFit() {
+  if (!FCanvasWriter)
+    return;
+  SetViewportToBox();
+  if (!FCanvasWriter->ZoomToFit(FPohled))
+    return;
+  ViewMoved();
+  if (FOnZoomChange)
+    FOnZoomChange(this);
+}
+
+// A touchpad reports the pixels its fingers moved, and the board follows them; a wheel reports
+// angles. Some systems turn Shift with the wheel into a sideways wheel, and a wheel tilted
+// sideways pans across as well.
+void TWorkBox::wheelEvent(QWheelEvent* event) {
+  if (!FCanvasWriter) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  const QPoint at = event->position().toPoint();
+  FMouseAt = at;
+  FMouseKnown = true;
+  const uint16_t zoomBefore = FPohled.Zoom;
+  const QPoint pixels = event->pixelDelta();
+  const QPoint angle = event->angleDelta();
+  const int delta = angle.y() != 0 ? angle.y() : angle.x();
+  const auto perNotch = [](int32_t extent) {
+    return std::max(1, extent / TCanvasWriter::WheelPanFraction);
+  };
+  bool moved = false;
+  if (!pixels.isNull())
+    moved = WheelPan(pixels.x(), pixels.y());
+  else if ((event->modifiers() & Qt::ShiftModifier) || angle.y() == 0)
+    moved = WheelPan(FPanStepsX.Take(delta, perNotch(FPohled.ViewRight - FPohled.ViewLeft)), 0);
+  else if (event->modifiers() & Qt::ControlModifier)
+    moved = WheelPan(0, FPanStepsY.Take(delta, perNotch(FPohled.ViewBottom - FPohled.ViewTop)));
+  else
+    moved = WheelZoom(delta, at);
+  if (!moved)
+    return;
+  ViewMoved();
+  if (FPohled.Zoom != zoomBefore && FOnZoomChange)
+    FOnZoomChange(this);
+}
+
+bool TWorkBox::WheelZoom(int delta, QPoint at) {
+  const int32_t notches = FZoomSteps.Take(delta);
+  const uint16_t zoom = TCanvasWriter::WheelZoom(FPohled.Zoom, notches);
+  if (notches == 0 || zoom == FPohled.Zoom)
+    return false;
+  FCanvasWriter->ZoomAt(FPohled, zoom, at.x(), at.y());
+  return true;
+}
+
+bool TWorkBox::WheelPan(int dx, int dy) {
+  if (dx == 0 && dy == 0)
+    return false;
+  FCanvasWriter->PanByPixels(FPohled, dx, dy);
+  return true;
+}
+
+// The hit test and the reported mouse position follow the board that moved under the mouse,
+// so that the space key, say, puts its point where the mouse now is.
+void TWorkBox::ViewMoved() {
+  if (FMouseKnown) {
+    FCanvasWriter->FindActive(FPohled, FMouseAt.x(), FMouseAt.y());
+    FCanvasWriter->SetMousePos(FPohled, FMouseAt.x(), FMouseAt.y());
+    ChangeActive();
+  }
+  Invalidate();
+}
+
+// The middle button moves the view only: the press and the release take no part in the left
+// button's marks, drags and steps, nor in the space key's point waiting for its drag.
+void TWorkBox::BeginMiddlePan(int x, int y) {
+  setFocus(Qt::MouseFocusReason);
+  if (!FCanvasWriter)
+    return;
+  FMouseAt = QPoint(x, y);
+  FMouseKnown = true;
+  if (!FMiddlePanning)
+    FCursorBeforePan = cursor();
+  FMiddlePanning = true;
+  FMiddleAnchorX = FCanvasWriter->ScreenToBoardX(FPohled, x);
+  FMiddleAnchorY = FCanvasWriter->ScreenToBoardY(FPohled, y);
+  setCursor(Qt::ClosedHandCursor);
+}
+
+// A move without the button ends the drag whose release went elsewhere.
+void TWorkBox::PanWithMiddle(Qt::MouseButtons buttons, int x, int y) {
+  if (!(buttons & Qt::MiddleButton)) {
+    EndMiddlePan();
+    return;
+  }
+  FCanvasWriter->PlaceUnder(FPohled, FMiddleAnchorX, FMiddleAnchorY, x, y);
+  Invalidate();
+}
+
+// The cursor of the edit mode comes back, unless the mode changed it meanwhile.
+void TWorkBox::EndMiddlePan() {
+  if (!FMiddlePanning)
+    return;
+  FMiddlePanning = false;
+  if (cursor().shape() == Qt::ClosedHandCursor)
+    setCursor(FCursorBeforePan);
 }

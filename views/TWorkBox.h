@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TBoardUnits.h"
 #include "TEditStep.h"
 #include "TMarkedMove.h"
 #include "TPohled.h"
 #include "TPohledGuard.h"
+#include "TWheelSteps.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -19,6 +22,8 @@ class TTavlinPohledAsistent;
 
 // Handler of the work box's change report: the sender and a copy of its view record.
 using TChangeActiveEvent = std::function<void(QObject* sender, TPohled pohled)>;
+// Handler of the work box's other reports: the sender only.
+using TNotifyEvent = std::function<void(QObject* sender)>;
 
 // The control that shows one view of a document and turns mouse and key input into hit tests,
 // marks, drags, pans and keyboard edits. It owns its view record and draws through the
@@ -33,6 +38,10 @@ using TChangeActiveEvent = std::function<void(QObject* sender, TPohled pohled)>;
 //
 // Every edit made here is one step of the document's undo history: a drag from the press to
 // the release, a key, a number typed into a box.
+//
+// The wheel zooms at the mouse (with Shift it pans across, with Ctrl up and down, and a
+// touchpad's movement pans), the middle button drags the view in every edit mode and the Home
+// key fits the whole board into the box; none of them marks or edits anything.
 class TWorkBox : public QWidget {
   Q_OBJECT
 public:
@@ -46,6 +55,11 @@ public:
   void SetAsistent(TTavlinPohledAsistent* asistent) { FAsistent = asistent; }
   TTavlinPohledAsistent* GetAsistent() const { return FAsistent; }
   void SetOnChangeActive(TChangeActiveEvent handler) { FOnChangeActive = std::move(handler); }
+  // Reported when the box itself changed the zoom: the wheel or the fit to the board.
+  void SetOnZoomChange(TNotifyEvent handler) { FOnZoomChange = std::move(handler); }
+  // Reported when the cross of a right press appears or goes, which changes what Measure gives
+  // without a move of the mouse.
+  void SetOnMeasureChange(TNotifyEvent handler) { FOnMeasureChange = std::move(handler); }
 
   // 0 view, 1 connections, 2 outlines.
   void SetEditMode(uint8_t mode);
@@ -66,6 +80,15 @@ public:
   // connection mode the marked connections and the marked points with the connections at them,
   // in outline mode the marked outlines, in view mode nothing.
   void DeleteMarked();
+
+  // Shows the whole board: the zoom and centre at which everything drawn fits the box (the
+  // Home key does the same). An empty board leaves the view as it is.
+  void ZoomToFit();
+
+  // The board position of the mouse and, while the cross of a right press is shown (until the
+  // next full repaint), that of the cross. Both are then read from the picture on the screen,
+  // which still shows the board as it was before the press moved the centre.
+  TMeasure Measure() const;
 
   // The view window sets the point mode, grid and snapping here directly.
   TPohled& Pohled() { return FPohled; }
@@ -89,6 +112,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   void Paint();
@@ -109,6 +133,13 @@ private:
   void RepaintAllViews();
   void DrawChangesNow();
   void DrawCrossNow(int x, int y);
+  void ShowCross(int x, int y);
+  bool WheelZoom(int delta, QPoint at);
+  bool WheelPan(int dx, int dy);
+  void ViewMoved();
+  void BeginMiddlePan(int x, int y);
+  void PanWithMiddle(Qt::MouseButtons buttons, int x, int y);
+  void EndMiddlePan();
   // Runs a drawing step on the back buffer through the writer, with the buffer brought up to
   // date first.
   void DrawOnBuffer(const std::function<void(TCanvas&)>& draw);
@@ -118,6 +149,8 @@ private:
 
   TCanvasWriter* FCanvasWriter = nullptr;
   TChangeActiveEvent FOnChangeActive;
+  TNotifyEvent FOnZoomChange;
+  TNotifyEvent FOnMeasureChange;
   TPohled FPohled;
   TTavlinPohledAsistent* FAsistent = nullptr;
   // Drops this view's references to records the document frees; after FPohled, which it
@@ -136,4 +169,25 @@ private:
   bool FMovedSincePress = false;
   bool FBanding = false; // a rectangle is being dragged out from FPressAt to FBandTo
   QPoint FBandTo;
+
+  // The last pixel the mouse was seen on in the box, by a move, a press or the wheel.
+  QPoint FMouseAt;
+  bool FMouseKnown = false;
+  // The view as the last full pass painted it: the mapping of the picture on the screen. Only
+  // its mapping is used; its record references are never followed.
+  TPohled FPicture;
+  // The cross of a right press, on the picture until the next full pass, and the board point
+  // under it there.
+  bool FCrossShown = false;
+  long double FCrossX = 0;
+  long double FCrossY = 0;
+  // Parts of wheel notches not yet turned into zoom or pan steps.
+  TWheelSteps FZoomSteps;
+  TWheelSteps FPanStepsX;
+  TWheelSteps FPanStepsY;
+  // A drag with the middle button keeps the board point it grabbed under the mouse.
+  bool FMiddlePanning = false;
+  long double FMiddleAnchorX = 0;
+  long double FMiddleAnchorY = 0;
+  QCursor FCursorBeforePan;
 };
