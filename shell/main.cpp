@@ -8,12 +8,20 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cstring>
+#include <iostream>
 #include <memory>
 
 // Starts the application with the main window; each file named on the command line opens
 // in a document window of its own. First the program offers the unsaved changes that a
 // crashed or killed run left in its recovery copies.
 int main(int argc, char* argv[]) {
+  // Answered before the application object exists, which needs a display.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "tavlin " TAVLIN_VERSION "\n";
+      return 0;
+    }
   TTavlinApplication app(argc, argv);
   QApplication::setWindowIcon(SpeedButtonGlyphs::Program());
   TQtMessageHandler messages;

@@ -12,6 +12,8 @@ void PrintUsage(std::span<const TToolCommand> commands, std::ostream& s) {
     s << "  " << std::left << std::setw(28) << c.Synopsis << c.Description << '\n';
   s << "  " << std::left << std::setw(28) << "--help"
     << "print this help\n"
+    << "  " << std::left << std::setw(28) << "--version"
+    << "print the version\n"
     << "\nexit status: 0 done, 1 failed, 2 arguments not understood\n";
 }
 } // namespace
@@ -20,6 +22,10 @@ int RunTavlinTool(std::span<const TToolCommand> commands, const std::vector<std:
                   std::ostream& out, std::ostream& err) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
     PrintUsage(commands, out);
+    return 0;
+  }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    out << "tavlin-tool " TAVLIN_VERSION "\n";
     return 0;
   }
   const TToolCommand* command = nullptr;

@@ -16,6 +16,7 @@ struct TToolCommand {
 };
 
 // Picks the subcommand named by args[0] and runs it. "--help" (anywhere) prints the help to
-// out and exits 0; no arguments or an unknown subcommand print the usage to err and exit 2.
+// out and exits 0, and so does "--version" with the version; no arguments or an unknown
+// subcommand print the usage to err and exit 2.
 int RunTavlinTool(std::span<const TToolCommand> commands, const std::vector<std::string>& args,
                   std::ostream& out, std::ostream& err);
