@@ -1,5 +1,6 @@
 #include "SpeedButtonGlyphs.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -23,20 +24,22 @@ const QColor GroupBlue(40, 90, 200);
 const QColor AddGreen(0, 150, 0);
 const QColor CrossRed(210, 0, 0);
 
-QPixmap Render(const TDraw& draw, int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+// Painted into an image rather than a pixmap so that the icon files of the desktop can be
+// made from the same pixels at build time, where there is no display.
+QImage Render(const TDraw& draw, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, size > 16);
   painter.scale(size / 16.0, size / 16.0);
   draw(painter);
-  return pixmap;
+  return image;
 }
 
 QIcon MakeIcon(const TDraw& draw) {
   QIcon icon;
-  icon.addPixmap(Render(draw, 16));
-  icon.addPixmap(Render(draw, 32));
+  icon.addPixmap(QPixmap::fromImage(Render(draw, 16)));
+  icon.addPixmap(QPixmap::fromImage(Render(draw, 32)));
   return icon;
 }
 
@@ -245,6 +248,7 @@ void DrawPohled(QPainter& p) {
   DrawPlus(p, QPointF(12.5, 3.5));
 }
 
+// data/tavlin.svg repeats these shapes for the desktop's scalable icon.
 void DrawProgram(QPainter& p) {
   DrawBoard(p, QRectF(0.5, 0.5, 15, 15));
 }
@@ -292,6 +296,9 @@ QIcon Redo() {
 }
 QIcon Program() {
   return MakeIcon(DrawProgram);
+}
+QImage ProgramImage(int size) {
+  return Render(DrawProgram, size);
 }
 
 } // namespace SpeedButtonGlyphs

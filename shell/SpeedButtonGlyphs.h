@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 // The pictures of the main window's tool buttons and of the program's windows, drawn in code so
 // that the program needs no image files. Each is a 16 x 16 picture (with a sharper copy for
@@ -22,5 +23,8 @@ QIcon Undo();     // an arrow turning back
 QIcon Redo();     // an arrow turning forward
 
 QIcon Program(); // the program's window icon: a board with a track between two pads
+// The window icon's picture at any size, for the desktop's icon theme; data/tavlin.svg draws the
+// same shapes by hand and must follow any change here.
+QImage ProgramImage(int size);
 
 } // namespace SpeedButtonGlyphs
