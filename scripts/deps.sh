@@ -36,5 +36,7 @@ tavlin_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   fi
-  cmake --build "$dir" -j"$(nproc)"
+  # TAVLIN_TARGETS names the targets to build (run.sh builds only what it starts); all without.
+  # shellcheck disable=SC2086
+  cmake --build "$dir" -j"$(nproc)" ${TAVLIN_TARGETS:+--target $TAVLIN_TARGETS}
 }
