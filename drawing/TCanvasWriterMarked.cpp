@@ -22,6 +22,16 @@ bool IsMarked(uint8_t flags) {
   return flags & MarkFlag;
 }
 
+// The marked records of a list, collected before any goes: deleting a point takes connections
+// out of their list under a walk of it.
+template <typename T> std::vector<T*> MarkedIn(T* head) {
+  std::vector<T*> marked;
+  for (T* r = head; r; r = r->Next)
+    if (IsMarked(r->Flags))
+      marked.push_back(r);
+  return marked;
+}
+
 // A rectangle of pixels, edges included.
 struct TPixelRect {
   int32_t Left, Top, Right, Bottom;
@@ -90,24 +100,14 @@ void TCanvasWriter::DeleteMarked(TPohled& pohled) {
   if (!Document)
     return;
   if (pohled.EditMode == 1) {
-    std::vector<TSpoj*> spoje;
-    for (TSpoj* s = Document->GetSpoje(); s; s = s->Next)
-      if (IsMarked(s->Flags))
-        spoje.push_back(s);
-    std::vector<TBod*> body;
-    for (TBod* b = Document->GetBody(); b; b = b->Next)
-      if (IsMarked(b->Flags))
-        body.push_back(b);
+    const std::vector<TSpoj*> spoje = MarkedIn(Document->GetSpoje());
+    const std::vector<TBod*> body = MarkedIn(Document->GetBody());
     for (TSpoj* s : spoje)
       Document->DeleteSpoj(s);
     for (TBod* b : body)
       Document->DeleteBod(b);
   } else if (pohled.EditMode == 2) {
-    std::vector<TObrys*> obrysy;
-    for (TObrys* o = Document->GetObrysy(); o; o = o->Next)
-      if (IsMarked(o->Flags))
-        obrysy.push_back(o);
-    for (TObrys* o : obrysy)
+    for (TObrys* o : MarkedIn(Document->GetObrysy()))
       Document->DeleteObrys(o);
   }
 }

@@ -228,12 +228,7 @@ void TTavlin::DeleteSpoj(TSpoj*& spoj) {
     return;
   TSpoj* s = spoj;
   DetachSpoj(s);
-  TTavlinHistory* const h = Journal();
-  if (h)
-    h->Record({TKind::SpojOut, s});
-  FModified = true;
-  NoteChange();
-  if (!h)
+  if (!TTavlinHistory::Retire(*this, TKind::SpojOut, s))
     FreeSpoj(s);
   spoj = nullptr;
 }
@@ -249,12 +244,7 @@ void TTavlin::DeleteBod(TBod*& bod) {
     DeleteSpoj(s);
   }
   DetachBod(b);
-  TTavlinHistory* const h = Journal();
-  if (h)
-    h->Record({TKind::BodOut, b});
-  FModified = true;
-  NoteChange();
-  if (!h)
+  if (!TTavlinHistory::Retire(*this, TKind::BodOut, b))
     FreeBod(b);
   bod = nullptr;
 }
@@ -264,12 +254,7 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
     return;
   TObrys* o = obrys;
   DetachObrys(o);
-  TTavlinHistory* const h = Journal();
-  if (h)
-    h->Record({TKind::ObrysOut, o});
-  FModified = true;
-  NoteChange();
-  if (!h)
+  if (!TTavlinHistory::Retire(*this, TKind::ObrysOut, o))
     FreeObrys(o);
   obrys = nullptr;
 }

@@ -52,12 +52,7 @@ void TTavlin::RemoveGroupRecursive(TSkupina* g) {
     o = following;
   }
   DetachSkupina(g);
-  TTavlinHistory* const h = Journal();
-  if (h)
-    h->Record({TTavlinHistory::TKind::SkupinaOut, g});
-  FModified = true;
-  NoteChange();
-  if (!h)
+  if (!TTavlinHistory::Retire(*this, TTavlinHistory::TKind::SkupinaOut, g))
     FreeSkupina(g);
 }
 
@@ -91,12 +86,7 @@ void TTavlin::DissolveSkupina(TSkupina*& skupina) {
 
   DetachSkupina(g);
   skupina = nullptr;
-  TTavlinHistory* const h = Journal();
-  if (h)
-    h->Record({TTavlinHistory::TKind::SkupinaOut, g});
-  FModified = true;
-  NoteChange();
-  if (!h)
+  if (!TTavlinHistory::Retire(*this, TTavlinHistory::TKind::SkupinaOut, g))
     FreeSkupina(g);
 }
 

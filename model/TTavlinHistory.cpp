@@ -26,6 +26,13 @@ template <typename T> T* As(void* record) {
   return static_cast<T*>(record);
 }
 
+// A group reference of a record and the one an entry keeps trade places.
+void SwapGroup(TSkupina*& field, void*& other) {
+  TSkupina* const kept = static_cast<TSkupina*>(other);
+  other = field;
+  field = kept;
+}
+
 } // namespace
 
 TTavlinHistory::~TTavlinHistory() {
@@ -64,6 +71,15 @@ void TTavlinHistory::Record(const TEntry& entry) {
   const size_t bytes = EntryBytes(entry);
   step.Bytes += bytes;
   FBytes += bytes;
+}
+
+bool TTavlinHistory::Retire(TTavlin& tavlin, TKind kind, void* record) {
+  TTavlinHistory* const h = tavlin.Journal();
+  if (h)
+    h->Record({kind, record}); // before the flag changes: the step keeps the flag from before
+  tavlin.FModified = true;
+  tavlin.NoteChange();
+  return h != nullptr;
 }
 
 bool TTavlinHistory::MovedInStep(const void* record) {
@@ -229,24 +245,15 @@ void TTavlinHistory::Apply(TStep& step, TEntry& e, bool undo) {
   case TKind::HoleOut:
     std::swap(As<TBod>(e.Record)->HoleOut, e.A);
     break;
-  case TKind::BodSkupina: {
-    TSkupina* other = As<TSkupina>(e.Other);
-    e.Other = As<TBod>(e.Record)->Skupina;
-    As<TBod>(e.Record)->Skupina = other;
+  case TKind::BodSkupina:
+    SwapGroup(As<TBod>(e.Record)->Skupina, e.Other);
     break;
-  }
-  case TKind::ObrysSkupina: {
-    TSkupina* other = As<TSkupina>(e.Other);
-    e.Other = As<TObrys>(e.Record)->Skupina;
-    As<TObrys>(e.Record)->Skupina = other;
+  case TKind::ObrysSkupina:
+    SwapGroup(As<TObrys>(e.Record)->Skupina, e.Other);
     break;
-  }
-  case TKind::SkupinaParent: {
-    TSkupina* other = As<TSkupina>(e.Other);
-    e.Other = As<TSkupina>(e.Record)->Parent;
-    As<TSkupina>(e.Record)->Parent = other;
+  case TKind::SkupinaParent:
+    SwapGroup(As<TSkupina>(e.Record)->Parent, e.Other);
     break;
-  }
   case TKind::SkupinaName:
     std::swap(As<TSkupina>(e.Record)->Name, step.Names[reinterpret_cast<size_t>(e.Other)]);
     break;

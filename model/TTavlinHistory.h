@@ -78,6 +78,9 @@ public:
   // keeps the coordinates from before the step only).
   bool MovedInStep(const void* record);
   void RecordName(void* skupina, const TShortString& oldName);
+  // A record has left the tavlin's lists: notes the change, and keeps the record when the
+  // history is recording (true); otherwise the caller frees it (false).
+  static bool Retire(TTavlin& tavlin, TKind kind, void* record);
   // A group came to or left a place among its siblings (those it has now).
   void RecordSplice(TKind kind, TSkupina* skupina, TSkupina* prev, TSkupina* next);
 

@@ -40,6 +40,7 @@ TAutosave::~TAutosave() {
 
 TAutosave::TWatched& TAutosave::Add(TTavlinEditorForm* editor) {
   TWatched& watched = FWatched[editor];
+  watched.Editor = editor;
   watched.Id = "doc-" + std::to_string(FNextId++);
   connect(editor, &QObject::destroyed, this, [this](QObject* gone) { Forget(gone); });
   connect(editor, &TTavlinEditorForm::UnsavedStateChanged, this,
@@ -69,8 +70,8 @@ bool TAutosave::HasCopy(const TTavlinEditorForm* editor) const {
 }
 
 void TAutosave::SaveChanged() {
-  for (auto& [editor, watched] : FWatched)
-    Save(static_cast<TTavlinEditorForm*>(const_cast<QObject*>(editor)), watched);
+  for (auto& [key, watched] : FWatched)
+    Save(watched.Editor, watched);
 }
 
 void TAutosave::Save(TTavlinEditorForm* editor, TWatched& watched) {

@@ -44,7 +44,9 @@ signals:
   void Failed(const QString& message);
 
 private:
+  // Keyed by the window as a QObject, which is all its destroyed signal still gives.
   struct TWatched {
+    TTavlinEditorForm* Editor = nullptr;
     std::string Id;
     uint64_t CopiedChange = 0;
     bool HasCopy = false;

@@ -7,14 +7,9 @@
 
 using testing_support::NewEmptyTavlin;
 
-namespace {
-template <typename T> std::vector<T*> ListOf(T* head) {
-  std::vector<T*> out;
-  for (T* r = head; r; r = r->Next)
-    out.push_back(r);
-  return out;
-}
+using testing_support::ListOf;
 
+namespace {
 class GroupsTest : public ::testing::Test {
 protected:
   std::unique_ptr<TTavlin> doc = NewEmptyTavlin();

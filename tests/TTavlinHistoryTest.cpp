@@ -13,14 +13,9 @@
 using testing_support::ReadFile;
 using testing_support::TempDir;
 
-namespace {
+using testing_support::ListOf;
 
-template <typename T> std::vector<T*> ListOf(T* head) {
-  std::vector<T*> out;
-  for (T* r = head; r; r = r->Next)
-    out.push_back(r);
-  return out;
-}
+namespace {
 
 // A board with nested groups, points in several groups, a connection from a point to itself,
 // points with several connections and outlines with vertices; its history is on.

@@ -18,6 +18,8 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
+using testing_support::ListOf;
+
 namespace {
 std::string Crlf(const std::string& lines) {
   std::string out;
@@ -300,13 +302,6 @@ TEST_F(WriterTest, DeepGroupTree) {
 }
 
 namespace {
-template <typename T> std::vector<T*> ListOf(T* head) {
-  std::vector<T*> out;
-  for (T* r = head; r; r = r->Next)
-    out.push_back(r);
-  return out;
-}
-
 bool Same(const Real48& a, const Real48& b) {
   return a.GetBytes() == b.GetBytes();
 }

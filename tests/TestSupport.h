@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -48,6 +49,14 @@ inline std::unique_ptr<TTavlin> NewEmptyTavlin() {
   TRecordingMessageHandler quiet;
   TMessageHandlerScope scope(quiet);
   return std::make_unique<TTavlin>("/nonexistent-tavlin-dir/NONAME1");
+}
+
+// The records of a list from its head, in list order.
+template <typename T> std::vector<T*> ListOf(T* head) {
+  std::vector<T*> out;
+  for (T* r = head; r; r = r->Next)
+    out.push_back(r);
+  return out;
 }
 
 inline std::string ReadFile(const std::string& path) {
