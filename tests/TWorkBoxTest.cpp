@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
-// Mouse events go through the window system layer, as real ones do.
-#define QTEST_QPA_MOUSE_HANDLING
+// The build sets QTEST_QPA_MOUSE_HANDLING for this test: mouse events go through the window
+// system layer, as real ones do.
 #include <QTest>
 
 #include <functional>

@@ -330,9 +330,11 @@ TEST(ReaderNumbers, StoredValuesMatchTheGeneralNarrowing) {
     const int64_t whole = static_cast<int64_t>(random() >> (random() % 64)) * (i % 2 ? 1 : -1);
     const long double values[] = {static_cast<long double>(whole),
                                   static_cast<long double>(whole % 100000000) / 1000.0L};
-    for (long double v : values)
-      if (std::fabs(v) < 1e30L)
+    for (long double v : values) {
+      if (std::fabs(v) < 1e30L) {
         ASSERT_EQ(ToStoredReal(v).GetBytes(), Real48(v).GetBytes()) << static_cast<double>(v);
+      }
+    }
   }
   EXPECT_EQ(ToStoredReal(1e39L).GetBytes(), Real48().GetBytes());
   EXPECT_EQ(ToStoredReal(-1e39L).GetBytes(), Real48().GetBytes());
