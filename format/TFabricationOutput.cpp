@@ -1,0 +1,220 @@
+#include "TFabricationOutput.h"
+
+#include "TExcellonWriter.h"
+#include "TFabricationPlan.h"
+#include "TGerberJobWriter.h"
+#include "TGerberWriter.h"
+#include "TSafeFileWriter.h"
+#include "TTavlin.h"
+#include "TavlinUtf8.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef TAVLIN_VERSION
+#define TAVLIN_VERSION "0"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TOutputFile {
+  std::string Name;
+  std::string FileFunction;
+  std::function<std::string()> Text; // made only when it is written, one file at a time
+};
+
+std::string IsoDate(std::time_t time) {
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+  return text;
+}
+
+std::string CheckBaseName(const std::string& base) {
+  if (base.empty() || base == "." || base == ".." || base.find('/') != std::string::npos ||
+      base.find('\0') != std::string::npos)
+    return "Jmeno souboru \"" + base + "\" neni platne (prazdne nebo se znakem /)";
+  if (!IsUtf8(base))
+    return "Jmeno souboru neni platny text UTF-8";
+  return "";
+}
+
+std::string Copper(const TFabricationPlan& plan, const TFabHeader& header) {
+  TGerberWriter gerber("Copper,L1,Top", header);
+  // Tracks first, pads over their ends.
+  for (const auto& t : plan.Tracks())
+    gerber.Draw(gerber.Aperture("Conductor", t.Width), t.From, t.To);
+  for (const auto& p : plan.Pads())
+    if (p.Diameter > 0)
+      gerber.Flash(gerber.Aperture(p.Hole > 0 ? "ComponentPad" : "SMDPad,CuDef", p.Diameter), p.At);
+  return gerber.Text();
+}
+
+std::string Lines(const TFabricationPlan& plan, const std::vector<TFabricationPlan::TLine>& lines,
+                  const char* function, const char* apertureFunction, int64_t width,
+                  const TFabHeader& header) {
+  TGerberWriter gerber(function, header);
+  const int aperture = gerber.Aperture(apertureFunction, width);
+  for (const auto& line : lines)
+    gerber.ClosedLine(aperture, std::span(plan.Points()).subspan(line.First, line.Count));
+  return gerber.Text();
+}
+
+std::string Drill(const TFabricationPlan& plan, const TFabHeader& header) {
+  TExcellonWriter drill("NonPlated,1,1,NPTH", header);
+  for (const auto& p : plan.Pads())
+    if (p.Hole > 0)
+      drill.Hit(p.Hole, p.At);
+  return drill.Text();
+}
+
+// Moves the files from the temporary folder into an existing output folder. A file already
+// there is kept as a hard link in the temporary folder until every move has succeeded, so a
+// failed move can put the old one back.
+std::string MoveInto(const fs::path& temp, const fs::path& outDir,
+                     const std::vector<std::string>& names) {
+  struct TMoved {
+    fs::path Target;
+    fs::path Backup; // empty: there was no file
+  };
+  std::vector<TMoved> moved;
+  std::string error;
+  for (const std::string& name : names) {
+    const fs::path target = outDir / name;
+    fs::path backup;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+      backup = temp / (".old-" + name);
+      if (::link(target.c_str(), backup.c_str()) != 0) {
+        error = "Soubor " + target.string() + " nelze nahradit: " + std::strerror(errno);
+        break;
+      }
+    }
+    if (::rename((temp / name).c_str(), target.c_str()) != 0) {
+      error = "Soubor " + target.string() + " nelze zapsat: " + std::strerror(errno);
+      if (!backup.empty())
+        ::unlink(backup.c_str());
+      break;
+    }
+    moved.push_back({target, backup});
+  }
+  if (error.empty())
+    return "";
+  for (auto m = moved.rbegin(); m != moved.rend(); ++m)
+    if (m->Backup.empty())
+      ::unlink(m->Target.c_str());
+    else
+      ::rename(m->Backup.c_str(), m->Target.c_str());
+  return error;
+}
+
+} // namespace
+
+std::string TFabricationOutput::BaseNameOf(const std::string& boardFile) {
+  return fs::path(boardFile).stem().string();
+}
+
+TFabricationOutput::TResult TFabricationOutput::Write(const TTavlin& tavlin,
+                                                      const TFabricationOptions& options) {
+  TResult result;
+  if (std::string problem = CheckBaseName(options.BaseName); !problem.empty()) {
+    result.Error = problem + "; nic nebylo zapsano.";
+    return result;
+  }
+  const TFabricationPlan plan(tavlin, options);
+  if (!plan.Error().empty()) {
+    result.Error = plan.Error();
+    return result;
+  }
+
+  TFabHeader header;
+  header.Software =
+      options.Software.empty() ? std::string("Tavlin,Tavlin," TAVLIN_VERSION) : options.Software;
+  header.CreationDate = IsoDate(options.CreationTime ? options.CreationTime : std::time(nullptr));
+  const std::string& base = options.BaseName;
+  std::vector<TOutputFile> files = {
+      {base + "-copper.gbr", "Copper,L1,Top", [&] { return Copper(plan, header); }},
+      {base + "-legend.gbr", "Legend,Top",
+       [&] { return Lines(plan, plan.Legend(), "Legend,Top", "", options.LegendWidth, header); }},
+      {base + "-profile.gbr", "Profile,NP",
+       [&] { return Lines(plan, plan.Profile(), "Profile,NP", "Profile", 100'000, header); }},
+      {base + ".drl", "NonPlated,1,1,NPTH", [&] { return Drill(plan, header); }},
+  };
+  const std::string projectName = NameToUtf8(tavlin.GetName());
+  files.push_back({base + "-job.gbrjob", "", [&] {
+                     TGerberJobWriter job(header, projectName.empty() ? base : projectName);
+                     job.SetSize(plan.Width(), plan.Height());
+                     for (size_t i = 0; i + 1 < files.size(); ++i)
+                       job.AddFile({files[i].Name, files[i].FileFunction});
+                     return job.Text();
+                   }});
+
+  fs::path outDir = fs::absolute(fs::path(options.OutDir)).lexically_normal();
+  if (!outDir.has_filename())
+    outDir = outDir.parent_path();
+  std::error_code ec;
+  const bool outExists = fs::exists(outDir, ec);
+  if (outExists && !fs::is_directory(outDir, ec)) {
+    result.Error = outDir.string() + " neni slozka; nic nebylo zapsano.";
+    return result;
+  }
+  std::string pattern =
+      (outDir.parent_path() / ("." + outDir.filename().string() + ".tavlin-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    result.Error = "Vedle slozky " + outDir.string() +
+                   " nelze vytvorit docasnou slozku: " + std::strerror(errno) +
+                   "; nic nebylo zapsano.";
+    return result;
+  }
+  const fs::path temp(pattern);
+  std::vector<std::string> names;
+  std::string error;
+  for (const TOutputFile& f : files) {
+    TSafeFileWriter writer((temp / f.Name).string());
+    if (!writer.Open()) {
+      error = "Soubor " + f.Name + " nelze vytvorit";
+      break;
+    }
+    writer.Write(f.Text());
+    if (!writer.Commit()) {
+      error = "Soubor " + f.Name + " nelze zapsat";
+      break;
+    }
+    names.push_back(f.Name);
+  }
+  if (error.empty()) {
+    if (!outExists) {
+      // A new folder appears whole, in one rename, with the mode a new folder gets.
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::chmod(temp.c_str(), 0777 & ~mask);
+      if (::rename(temp.c_str(), outDir.c_str()) != 0)
+        error = "Slozku " + outDir.string() + " nelze vytvorit: " + std::strerror(errno);
+    } else {
+      error = MoveInto(temp, outDir, names);
+    }
+  }
+  fs::remove_all(temp, ec);
+  if (!error.empty()) {
+    result.Error = error + "; nic nebylo zapsano.";
+    return result;
+  }
+  result.Written = true;
+  result.Files = names;
+  if (plan.SkippedTracks() > 0)
+    result.Warnings.push_back("Vynechane spoje s nulovou nebo zapornou tloustkou: " +
+                              std::to_string(plan.SkippedTracks()));
+  if (plan.SkippedPads() > 0)
+    result.Warnings.push_back("Body s nulovou nebo zapornou velikosti (bez medi): " +
+                              std::to_string(plan.SkippedPads()));
+  return result;
+}
