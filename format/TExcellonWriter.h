@@ -14,6 +14,7 @@ public:
   // fileFunction as the .FileFunction attribute takes it, e.g. "NonPlated,1,1,NPTH".
   TExcellonWriter(std::string_view fileFunction, const TFabHeader& header);
 
+  void Reserve(size_t hits) { FHits.reserve(hits); }
   void Hit(int64_t diameter, TFabPoint at);
 
   // The whole file.

@@ -25,10 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using TSink = std::function<void(std::string_view)>;
+
 struct TOutputFile {
   std::string Name;
   std::string FileFunction;
-  std::function<std::string()> Text; // made only when it is written, one file at a time
+  std::function<void(const TSink&)> Write; // made only when it is written, one file at a time
 };
 
 std::string IsoDate(std::time_t time) {
@@ -48,33 +50,35 @@ std::string CheckBaseName(const std::string& base) {
   return "";
 }
 
-std::string Copper(const TFabricationPlan& plan, const TFabHeader& header) {
+void Copper(const TFabricationPlan& plan, const TFabHeader& header, const TSink& write) {
   TGerberWriter gerber("Copper,L1,Top", header);
+  gerber.Reserve(plan.Pads().size(), plan.Tracks().size());
   // Tracks first, pads over their ends.
   for (const auto& t : plan.Tracks())
     gerber.Draw(gerber.Aperture("Conductor", t.Width), t.From, t.To);
   for (const auto& p : plan.Pads())
     if (p.Diameter > 0)
       gerber.Flash(gerber.Aperture(p.Hole > 0 ? "ComponentPad" : "SMDPad,CuDef", p.Diameter), p.At);
-  return gerber.Text();
+  gerber.WriteTo(write);
 }
 
-std::string Lines(const TFabricationPlan& plan, const std::vector<TFabricationPlan::TLine>& lines,
-                  const char* function, const char* apertureFunction, int64_t width,
-                  const TFabHeader& header) {
+void Lines(const TFabricationPlan& plan, const std::vector<TFabricationPlan::TLine>& lines,
+           const char* function, const char* apertureFunction, int64_t width,
+           const TFabHeader& header, const TSink& write) {
   TGerberWriter gerber(function, header);
   const int aperture = gerber.Aperture(apertureFunction, width);
   for (const auto& line : lines)
     gerber.ClosedLine(aperture, std::span(plan.Points()).subspan(line.First, line.Count));
-  return gerber.Text();
+  gerber.WriteTo(write);
 }
 
-std::string Drill(const TFabricationPlan& plan, const TFabHeader& header) {
+void Drill(const TFabricationPlan& plan, const TFabHeader& header, const TSink& write) {
   TExcellonWriter drill("NonPlated,1,1,NPTH", header);
+  drill.Reserve(plan.Pads().size());
   for (const auto& p : plan.Pads())
     if (p.Hole > 0)
       drill.Hit(p.Hole, p.At);
-  return drill.Text();
+  write(drill.Text());
 }
 
 // Moves the files from the temporary folder into an existing output folder. A file already
@@ -142,20 +146,24 @@ TFabricationOutput::TResult TFabricationOutput::Write(const TTavlin& tavlin,
   header.CreationDate = IsoDate(options.CreationTime ? options.CreationTime : std::time(nullptr));
   const std::string& base = options.BaseName;
   std::vector<TOutputFile> files = {
-      {base + "-copper.gbr", "Copper,L1,Top", [&] { return Copper(plan, header); }},
+      {base + "-copper.gbr", "Copper,L1,Top", [&](const TSink& w) { Copper(plan, header, w); }},
       {base + "-legend.gbr", "Legend,Top",
-       [&] { return Lines(plan, plan.Legend(), "Legend,Top", "", options.LegendWidth, header); }},
+       [&](const TSink& w) {
+         Lines(plan, plan.Legend(), "Legend,Top", "", options.LegendWidth, header, w);
+       }},
       {base + "-profile.gbr", "Profile,NP",
-       [&] { return Lines(plan, plan.Profile(), "Profile,NP", "Profile", 100'000, header); }},
-      {base + ".drl", "NonPlated,1,1,NPTH", [&] { return Drill(plan, header); }},
+       [&](const TSink& w) {
+         Lines(plan, plan.Profile(), "Profile,NP", "Profile", 100'000, header, w);
+       }},
+      {base + ".drl", "NonPlated,1,1,NPTH", [&](const TSink& w) { Drill(plan, header, w); }},
   };
   const std::string projectName = NameToUtf8(tavlin.GetName());
-  files.push_back({base + "-job.gbrjob", "", [&] {
+  files.push_back({base + "-job.gbrjob", "", [&](const TSink& w) {
                      TGerberJobWriter job(header, projectName.empty() ? base : projectName);
                      job.SetSize(plan.Width(), plan.Height());
                      for (size_t i = 0; i + 1 < files.size(); ++i)
                        job.AddFile({files[i].Name, files[i].FileFunction});
-                     return job.Text();
+                     w(job.Text());
                    }});
 
   fs::path outDir = fs::absolute(fs::path(options.OutDir)).lexically_normal();
@@ -184,7 +192,7 @@ TFabricationOutput::TResult TFabricationOutput::Write(const TTavlin& tavlin,
       error = "Soubor " + f.Name + " nelze vytvorit";
       break;
     }
-    writer.Write(f.Text());
+    f.Write([&](std::string_view piece) { writer.Write(piece); });
     if (!writer.Commit()) {
       error = "Soubor " + f.Name + " nelze zapsat";
       break;

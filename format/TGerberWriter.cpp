@@ -19,11 +19,14 @@ TGerberWriter::TGerberWriter(std::string_view fileFunction, const TFabHeader& he
     : FFileFunction(fileFunction), FHeader(header) {}
 
 int TGerberWriter::Aperture(std::string_view function, int64_t diameter) {
-  const auto key = std::make_pair(std::string(function), diameter);
-  if (const auto found = FApertures.find(key); found != FApertures.end())
-    return found->second;
+  if (FLastAperture != 0 && FLastKey.second == diameter && FLastKey.first == function)
+    return FLastAperture;
+  FLastKey = std::make_pair(std::string(function), diameter);
+  if (const auto found = FApertures.find(FLastKey); found != FApertures.end())
+    return FLastAperture = found->second;
   const int code = FirstAperture + static_cast<int>(FApertures.size());
-  FApertures.emplace(key, code);
+  FApertures.emplace(FLastKey, code);
+  FLastAperture = code;
   // An aperture's attributes are those in force when it is defined; each definition sets its own.
   if (!function.empty())
     FDefinitions += "%TA.AperFunction," + std::string(function) + "*%\n";
@@ -86,20 +89,25 @@ void TGerberWriter::ClosedLine(int aperture, std::span<const TFabPoint> points) 
 
 std::string TGerberWriter::Text() const {
   std::string text;
-  text.reserve(FDefinitions.size() + FBody.size() + 512);
-  text += "%TF.GenerationSoftware," + FHeader.Software + "*%\n";
-  text += "%TF.CreationDate," + FHeader.CreationDate + "*%\n";
-  text += "%TF.FileFunction," + FFileFunction + "*%\n";
-  text += "%TF.FilePolarity,Positive*%\n";
-  text += "%TF.Part,Single*%\n";
-  text += "%FSLAX46Y46*%\n";
-  text += "%MOMM*%\n";
-  text += "%LPD*%\n";
-  text += FDefinitions;
-  if (!FApertures.empty())
-    text += "%TD*%\n";
-  text += "G01*\n";
-  text += FBody;
-  text += "M02*\n";
+  WriteTo([&](std::string_view piece) { text += piece; });
   return text;
+}
+
+void TGerberWriter::WriteTo(const std::function<void(std::string_view)>& write) const {
+  std::string head;
+  head += "%TF.GenerationSoftware," + FHeader.Software + "*%\n";
+  head += "%TF.CreationDate," + FHeader.CreationDate + "*%\n";
+  head += "%TF.FileFunction," + FFileFunction + "*%\n";
+  head += "%TF.FilePolarity,Positive*%\n";
+  head += "%TF.Part,Single*%\n";
+  head += "%FSLAX46Y46*%\n";
+  head += "%MOMM*%\n";
+  head += "%LPD*%\n";
+  head += FDefinitions;
+  if (!FApertures.empty())
+    head += "%TD*%\n";
+  head += "G01*\n";
+  write(head);
+  write(FBody);
+  write("M02*\n");
 }

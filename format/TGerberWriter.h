@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -39,9 +40,14 @@ public:
   // Through every point and back to the first; a single point makes a dot.
   void ClosedLine(int aperture, std::span<const TFabPoint> points);
 
+  // Room for that many flashes and draws, which a big image then fills without moving.
+  void Reserve(size_t flashes, size_t draws) { FBody.reserve(flashes * 24 + draws * 48); }
+
   int ApertureCount() const { return static_cast<int>(FApertures.size()); }
   // The whole file.
   std::string Text() const;
+  // The same in pieces, for a big image that should not be copied whole once more.
+  void WriteTo(const std::function<void(std::string_view)>& write) const;
 
 private:
   void Select(int aperture);
@@ -50,6 +56,9 @@ private:
   std::string FFileFunction;
   TFabHeader FHeader;
   std::map<std::pair<std::string, int64_t>, int> FApertures;
+  // The last aperture asked for: a big image asks for the same one many times in a row.
+  std::pair<std::string, int64_t> FLastKey;
+  int FLastAperture = 0;
   std::string FDefinitions;
   std::string FBody;
   int FCurrentAperture = 0;
