@@ -121,6 +121,108 @@ std::string MoveInto(const fs::path& temp, const fs::path& outDir,
   return error;
 }
 
+TFabHeader HeaderOf(const TFabricationOptions& options) {
+  TFabHeader header;
+  header.Software =
+      options.Software.empty() ? std::string("Tavlin,Tavlin," TAVLIN_VERSION) : options.Software;
+  header.CreationDate = IsoDate(options.CreationTime ? options.CreationTime : std::time(nullptr));
+  return header;
+}
+
+// The five files; each writer refers to the plan, the header and the options, which must
+// outlive the writing.
+std::vector<TOutputFile> OutputFiles(const TTavlin& tavlin, const TFabricationPlan& plan,
+                                     const TFabricationOptions& options, const TFabHeader& header) {
+  const std::string& base = options.BaseName;
+  std::vector<TOutputFile> files = {
+      {base + "-copper.gbr", "Copper,L1,Top", [&](const TSink& w) { Copper(plan, header, w); }},
+      {base + "-legend.gbr", "Legend,Top",
+       [&](const TSink& w) {
+         Lines(plan, plan.Legend(), "Legend,Top", "", options.LegendWidth, header, w);
+       }},
+      {base + "-profile.gbr", "Profile,NP",
+       [&](const TSink& w) {
+         Lines(plan, plan.Profile(), "Profile,NP", "Profile", 100'000, header, w);
+       }},
+      {base + ".drl", "NonPlated,1,1,NPTH", [&](const TSink& w) { Drill(plan, header, w); }},
+  };
+  std::vector<TGerberJobWriter::TFile> named;
+  for (const TOutputFile& f : files)
+    named.push_back({f.Name, f.FileFunction});
+  const std::string name = NameToUtf8(tavlin.GetName());
+  files.push_back({base + "-job.gbrjob", "",
+                   [&plan, &header, named, project = name.empty() ? base : name](const TSink& w) {
+                     TGerberJobWriter job(header, project);
+                     job.SetSize(plan.Width(), plan.Height());
+                     for (const auto& f : named)
+                       job.AddFile(f);
+                     w(job.Text());
+                   }});
+  return files;
+}
+
+// Writes every file into the folder; the first failure, or "".
+std::string WriteFiles(const std::vector<TOutputFile>& files, const fs::path& folder) {
+  for (const TOutputFile& f : files) {
+    TSafeFileWriter writer((folder / f.Name).string());
+    if (!writer.Open())
+      return "Soubor " + f.Name + " nelze vytvorit";
+    f.Write([&](std::string_view piece) { writer.Write(piece); });
+    if (!writer.Commit())
+      return "Soubor " + f.Name + " nelze zapsat";
+  }
+  return "";
+}
+
+// A new output folder appears whole, in one rename, with the mode a new folder gets.
+std::string RenameInto(const fs::path& temp, const fs::path& outDir) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(temp.c_str(), 0777 & ~mask);
+  if (::rename(temp.c_str(), outDir.c_str()) != 0)
+    return "Slozku " + outDir.string() + " nelze vytvorit: " + std::strerror(errno);
+  return "";
+}
+
+// The files go into a temporary folder beside the output folder, then into it; the first
+// failure, or "". The temporary folder goes in any case.
+std::string WriteAllOrNothing(const std::vector<TOutputFile>& files, const fs::path& outDir) {
+  std::error_code ec;
+  const bool outExists = fs::exists(outDir, ec);
+  if (outExists && !fs::is_directory(outDir, ec))
+    return outDir.string() + " neni slozka";
+  std::string pattern =
+      (outDir.parent_path() / ("." + outDir.filename().string() + ".tavlin-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data()))
+    return "Vedle slozky " + outDir.string() +
+           " nelze vytvorit docasnou slozku: " + std::strerror(errno);
+  const fs::path temp(pattern);
+  std::vector<std::string> names;
+  for (const TOutputFile& f : files)
+    names.push_back(f.Name);
+  std::string error = WriteFiles(files, temp);
+  if (error.empty())
+    error = outExists ? MoveInto(temp, outDir, names) : RenameInto(temp, outDir);
+  fs::remove_all(temp, ec);
+  return error;
+}
+
+fs::path OutDirOf(const std::string& outDir) {
+  fs::path path = fs::absolute(fs::path(outDir)).lexically_normal();
+  return path.has_filename() ? path : path.parent_path();
+}
+
+std::vector<std::string> WarningsOf(const TFabricationPlan& plan) {
+  std::vector<std::string> warnings;
+  if (plan.SkippedTracks() > 0)
+    warnings.push_back("Vynechane spoje s nulovou nebo zapornou tloustkou: " +
+                       std::to_string(plan.SkippedTracks()));
+  if (plan.SkippedPads() > 0)
+    warnings.push_back("Body s nulovou nebo zapornou velikosti (bez medi): " +
+                       std::to_string(plan.SkippedPads()));
+  return warnings;
+}
+
 } // namespace
 
 std::string TFabricationOutput::BaseNameOf(const std::string& boardFile) {
@@ -139,90 +241,15 @@ TFabricationOutput::TResult TFabricationOutput::Write(const TTavlin& tavlin,
     result.Error = plan.Error();
     return result;
   }
-
-  TFabHeader header;
-  header.Software =
-      options.Software.empty() ? std::string("Tavlin,Tavlin," TAVLIN_VERSION) : options.Software;
-  header.CreationDate = IsoDate(options.CreationTime ? options.CreationTime : std::time(nullptr));
-  const std::string& base = options.BaseName;
-  std::vector<TOutputFile> files = {
-      {base + "-copper.gbr", "Copper,L1,Top", [&](const TSink& w) { Copper(plan, header, w); }},
-      {base + "-legend.gbr", "Legend,Top",
-       [&](const TSink& w) {
-         Lines(plan, plan.Legend(), "Legend,Top", "", options.LegendWidth, header, w);
-       }},
-      {base + "-profile.gbr", "Profile,NP",
-       [&](const TSink& w) {
-         Lines(plan, plan.Profile(), "Profile,NP", "Profile", 100'000, header, w);
-       }},
-      {base + ".drl", "NonPlated,1,1,NPTH", [&](const TSink& w) { Drill(plan, header, w); }},
-  };
-  const std::string projectName = NameToUtf8(tavlin.GetName());
-  files.push_back({base + "-job.gbrjob", "", [&](const TSink& w) {
-                     TGerberJobWriter job(header, projectName.empty() ? base : projectName);
-                     job.SetSize(plan.Width(), plan.Height());
-                     for (size_t i = 0; i + 1 < files.size(); ++i)
-                       job.AddFile({files[i].Name, files[i].FileFunction});
-                     w(job.Text());
-                   }});
-
-  fs::path outDir = fs::absolute(fs::path(options.OutDir)).lexically_normal();
-  if (!outDir.has_filename())
-    outDir = outDir.parent_path();
-  std::error_code ec;
-  const bool outExists = fs::exists(outDir, ec);
-  if (outExists && !fs::is_directory(outDir, ec)) {
-    result.Error = outDir.string() + " neni slozka; nic nebylo zapsano.";
-    return result;
-  }
-  std::string pattern =
-      (outDir.parent_path() / ("." + outDir.filename().string() + ".tavlin-XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) {
-    result.Error = "Vedle slozky " + outDir.string() +
-                   " nelze vytvorit docasnou slozku: " + std::strerror(errno) +
-                   "; nic nebylo zapsano.";
-    return result;
-  }
-  const fs::path temp(pattern);
-  std::vector<std::string> names;
-  std::string error;
-  for (const TOutputFile& f : files) {
-    TSafeFileWriter writer((temp / f.Name).string());
-    if (!writer.Open()) {
-      error = "Soubor " + f.Name + " nelze vytvorit";
-      break;
-    }
-    f.Write([&](std::string_view piece) { writer.Write(piece); });
-    if (!writer.Commit()) {
-      error = "Soubor " + f.Name + " nelze zapsat";
-      break;
-    }
-    names.push_back(f.Name);
-  }
-  if (error.empty()) {
-    if (!outExists) {
-      // A new folder appears whole, in one rename, with the mode a new folder gets.
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::chmod(temp.c_str(), 0777 & ~mask);
-      if (::rename(temp.c_str(), outDir.c_str()) != 0)
-        error = "Slozku " + outDir.string() + " nelze vytvorit: " + std::strerror(errno);
-    } else {
-      error = MoveInto(temp, outDir, names);
-    }
-  }
-  fs::remove_all(temp, ec);
-  if (!error.empty()) {
+  const TFabHeader header = HeaderOf(options);
+  const std::vector<TOutputFile> files = OutputFiles(tavlin, plan, options, header);
+  if (std::string error = WriteAllOrNothing(files, OutDirOf(options.OutDir)); !error.empty()) {
     result.Error = error + "; nic nebylo zapsano.";
     return result;
   }
   result.Written = true;
-  result.Files = names;
-  if (plan.SkippedTracks() > 0)
-    result.Warnings.push_back("Vynechane spoje s nulovou nebo zapornou tloustkou: " +
-                              std::to_string(plan.SkippedTracks()));
-  if (plan.SkippedPads() > 0)
-    result.Warnings.push_back("Body s nulovou nebo zapornou velikosti (bez medi): " +
-                              std::to_string(plan.SkippedPads()));
+  for (const TOutputFile& f : files)
+    result.Files.push_back(f.Name);
+  result.Warnings = WarningsOf(plan);
   return result;
 }
