@@ -5,12 +5,14 @@
 #include "TTavlin.h"
 #include "TavlinText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,7 +53,9 @@ TFabricationDialog::TFabricationDialog(const TTavlin& tavlin, QWidget* parent)
   folderRow->addWidget(FolderEdit, 1);
   folderRow->addWidget(BrowseBtn);
   auto* form = new QFormLayout;
-  form->addRow(U("&Složka:"), folderRow);
+  auto* folderLabel = new QLabel(U("&Složka:"));
+  folderLabel->setBuddy(FolderEdit); // a row of a layout gets no buddy of its own
+  form->addRow(folderLabel, folderRow);
   form->addRow(U("&Název souborů:"), NameEdit);
   form->addRow(U("&Okraj desky:"), ProfileBox);
   auto* buttons = new QHBoxLayout;
@@ -99,7 +103,10 @@ void TFabricationDialog::BrowseBtnClick() {
 
 void TFabricationDialog::WriteBtnClick() {
   const TFabricationOptions options = Options();
+  // A big board takes a few seconds.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const TFabricationOutput::TResult result = TFabricationOutput::Write(FTavlin, options);
+  QApplication::restoreOverrideCursor();
   if (!result.Written) {
     MessageDlg(result.Error, TMsgDlgType::mtError, Buttons(mbOK));
     return;
