@@ -1,9 +1,10 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the exact command and stops.
 
-# The last line: the checkers of the install and package tests.
+# gerbv reads the fabrication files back in their tests. The last line: the checkers of the
+# install and package tests.
 TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
-  libgmock-dev libbenchmark-dev
+  libgmock-dev libbenchmark-dev gerbv
   desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils dpkg-dev)
 
 tavlin_missing_packages() {

@@ -3,6 +3,7 @@
 #include "MessageDialogs.h"
 #include "SpeedButtonGlyphs.h"
 #include "TAutosave.h"
+#include "TFabricationDialog.h"
 #include "TTavlin.h"
 #include "TTavlinEditorForm.h"
 #include "TTavlinPohledAsistent.h"
@@ -121,6 +122,9 @@ void TTavlinMainForm::CreateFileMenu() {
   PrintLayoutItem = AddItem(File1, "Ná&hled...", "Náhled před tiskem", false);
   PrintDialogItem = AddItem(File1, "&Tisk...", "Nastavení tiskárny a tisk", false);
   PrintItem = AddItem(File1, "Tiskni !", "Spustí tisk tavlinu", false);
+  FabricationItem = AddItem(File1, "Podklady pro &výrobu...",
+                            "Zapíše soubory Gerber a vrtání pro výrobu desky", false);
+  connect(FabricationItem, &QAction::triggered, this, &TTavlinMainForm::FabricationItemClick);
   N1 = File1->addSeparator();
   FileExitItem = AddItem(File1, "E&xit", "Ukončí program");
 
@@ -327,8 +331,8 @@ TTavlinEditorForm* TTavlinMainForm::ActiveEditor() const {
 
 void TTavlinMainForm::UpdateMenuItems() {
   const bool anyChild = OpenChildCount() > 0;
-  for (QAction* item : {FileCloseItem, FileSaveItem, FileSaveAsItem, WindowCascadeItem,
-                        WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
+  for (QAction* item : {FileCloseItem, FileSaveItem, FileSaveAsItem, FabricationItem,
+                        WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
     item->setEnabled(anyChild);
   SaveBtn->setEnabled(anyChild);
 
@@ -653,6 +657,11 @@ void TTavlinMainForm::FileSaveAsItemClick() {
   const std::optional<std::string> name = AskSaveAsName();
   if (name && target)
     target->SaveDocument(*name);
+}
+
+void TTavlinMainForm::FabricationItemClick() {
+  if (TTavlinEditorForm* editor = TargetEditor())
+    TFabricationDialog(*editor->GetTavlin(), this).exec();
 }
 
 // Closing the main window asks about every document with unsaved changes.

@@ -78,6 +78,7 @@ public:
   void FileCloseItemClick();
   void FileSaveItemClick();
   void FileSaveAsItemClick();
+  void FabricationItemClick();
   void FileExitItemClick();
   void WindowCascadeItemClick();
   void WindowTileItemClick();
@@ -110,6 +111,7 @@ public:
   QAction* PrintLayoutItem = nullptr;
   QAction* PrintDialogItem = nullptr;
   QAction* PrintItem = nullptr;
+  QAction* FabricationItem = nullptr; // enabled with the save commands
   QAction* N1 = nullptr;
   QAction* FileExitItem = nullptr;
   QMenu* EditMenu = nullptr;

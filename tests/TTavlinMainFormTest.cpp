@@ -165,7 +165,7 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
   EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
                                U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
-                               "-", "E&xit"}));
+                               U("Podklady pro &výrobu..."), "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, ToolButtonsSplitTheirHintsAndHavePictures) {
@@ -693,9 +693,10 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
   EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
                                U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
-                               "-", "&1 c.tvl", "&2 b.tvl", "&3 a.tvl", "-", "E&xit"}));
-  EXPECT_EQ(next->File1->actions()[11]->statusTip(), QString::fromStdString(FDir.File("b.tvl")));
-  next->File1->actions()[11]->trigger();
+                               U("Podklady pro &výrobu..."), "-", "&1 c.tvl", "&2 b.tvl",
+                               "&3 a.tvl", "-", "E&xit"}));
+  EXPECT_EQ(next->File1->actions()[12]->statusTip(), QString::fromStdString(FDir.File("b.tvl")));
+  next->File1->actions()[12]->trigger();
   ASSERT_EQ(next->EditorWindows().size(), 1);
   EXPECT_EQ(next->EditorWindows()[0]->GetTavlin()->GetFileName(), FDir.File("b.tvl"));
   next->PridatPohledBtnClick();
@@ -704,7 +705,7 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   std::filesystem::remove(FDir.File("a.tvl"));
   FMessages.Clear();
   emit next->File1->aboutToShow();
-  next->File1->actions()[12]->trigger(); // "&3 a.tvl", now that b.tvl went first
+  next->File1->actions()[13]->trigger(); // "&3 a.tvl", now that b.tvl went first
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
             "Soubor \"" + FDir.File("a.tvl") + "\" uz neexistuje, byl odebran ze seznamu.");

@@ -1,0 +1,216 @@
+#include "TFabricationPlan.h"
+
+#include "TFabricationScale.h"
+#include "TTavlin.h"
+#include "TavlinUtf8.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <unordered_set>
+
+namespace {
+
+constexpr int64_t EdgeMargin = 1'000'000; // 1 mm round everything when no outline is the edge
+
+std::string BoardValue(long double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.10Lg", value);
+  return text;
+}
+
+std::string OutOfRange(const std::string& what) {
+  return what + " lezi mimo rozsah souradnic Gerberu (+-9999.999999 mm)";
+}
+
+std::string PointName(const TBod* b) {
+  return "Bod " + std::to_string(b->Number) + " (X " + BoardValue(b->X) + ", Y " +
+         BoardValue(b->Y) + ")";
+}
+
+std::string SpojName(const TSpoj* s) {
+  return "Spoj " + std::to_string(s->Bod1->Number) + "-" + std::to_string(s->Bod2->Number);
+}
+
+std::string GroupName(const TSkupina* g) {
+  return g ? "skupiny \"" + NameToUtf8(g->Name.View()) + "\"" : "bez skupiny";
+}
+
+// The groups of the tree in the order the document window lists them, parents first.
+void WalkGroups(const TSkupina* first, std::vector<const TSkupina*>& out) {
+  for (const TSkupina* g = first; g; g = g->Next) {
+    out.push_back(g);
+    WalkGroups(g->FirstChild, out);
+  }
+}
+
+// The first group of that name, or nil.
+const TSkupina* FindGroup(const TTavlin& tavlin, const std::string& utf8Name) {
+  std::vector<const TSkupina*> groups;
+  WalkGroups(tavlin.GetSkupiny(), groups);
+  for (const TSkupina* g : groups)
+    if (NameToUtf8(g->Name.View()) == utf8Name)
+      return g;
+  return nullptr;
+}
+
+std::unordered_set<const TSkupina*> Subtree(const TSkupina* root) {
+  std::vector<const TSkupina*> groups{root};
+  WalkGroups(root->FirstChild, groups);
+  return {groups.begin(), groups.end()};
+}
+
+} // namespace
+
+// The reach of everything drawn, for the edge rectangle.
+class TFabricationPlan::TExtent {
+public:
+  void Include(TFabPoint p, int64_t reach) {
+    FLeft = std::min(FLeft, p.X - reach);
+    FRight = std::max(FRight, p.X + reach);
+    FBottom = std::min(FBottom, p.Y - reach);
+    FTop = std::max(FTop, p.Y + reach);
+  }
+  bool Empty() const { return FLeft > FRight; }
+  int64_t Left() const { return FLeft; }
+  int64_t Right() const { return FRight; }
+  int64_t Bottom() const { return FBottom; }
+  int64_t Top() const { return FTop; }
+
+private:
+  static constexpr int64_t Max = std::numeric_limits<int64_t>::max();
+  int64_t FLeft = Max, FRight = -Max, FBottom = Max, FTop = -Max;
+};
+
+TFabricationPlan::TFabricationPlan(const TTavlin& tavlin, const TFabricationOptions& options)
+    : FOptions(options) {
+  const TSkupina* profileGroup = nullptr;
+  if (!FOptions.ProfileGroup.empty()) {
+    profileGroup = FindGroup(tavlin, FOptions.ProfileGroup);
+    if (!profileGroup) {
+      Fail("Skupina \"" + FOptions.ProfileGroup + "\" pro okraj desky neexistuje");
+      return;
+    }
+  }
+  if (!CollectPads(tavlin) || !CollectTracks(tavlin) || !CollectOutlines(tavlin, profileGroup))
+    return;
+  if (profileGroup && FProfile.empty()) {
+    Fail("Skupina \"" + FOptions.ProfileGroup + "\" nema zadny obrys pro okraj desky");
+    return;
+  }
+  if (!profileGroup) {
+    TExtent extent;
+    for (const TPad& p : FPads)
+      extent.Include(p.At, std::max(p.Diameter, p.Hole) / 2);
+    for (const TTrack& t : FTracks) {
+      extent.Include(t.From, t.Width / 2);
+      extent.Include(t.To, t.Width / 2);
+    }
+    for (const TLine& line : FLegend)
+      for (size_t i = 0; i < line.Count; ++i)
+        extent.Include(FPoints[line.First + i], FOptions.LegendWidth / 2);
+    if (!CollectEdgeRectangle(extent))
+      return;
+  }
+  MeasureProfile();
+}
+
+bool TFabricationPlan::Fail(std::string message) {
+  FError = std::move(message) + "; nic nebylo zapsano.";
+  return false;
+}
+
+bool TFabricationPlan::CollectPads(const TTavlin& tavlin) {
+  const TFabricationScale scale(FOptions.NmPerUnit);
+  FPads.reserve(static_cast<size_t>(std::max(0, tavlin.GetBodCount())));
+  for (const TBod* b = tavlin.GetBody(); b; b = b->Next) {
+    const auto x = scale.ToNm(b->X), y = scale.ToNm(b->Y);
+    if (!x || !y)
+      return Fail(OutOfRange(PointName(b)));
+    const long double out = b->HoleOut, in = b->HoleIn;
+    const auto diameter = out > 0 ? scale.ToNm(2 * out) : std::optional<int64_t>(0);
+    const auto hole = in > 0 ? scale.ToNm(2 * in) : std::optional<int64_t>(0);
+    if (!diameter || !hole)
+      return Fail(PointName(b) + " ma velikost mimo rozsah Gerberu (+-9999.999999 mm)");
+    if (*diameter == 0)
+      ++FSkippedPads;
+    FPads.push_back({{*x, -*y}, *diameter, *hole});
+  }
+  return true;
+}
+
+bool TFabricationPlan::CollectTracks(const TTavlin& tavlin) {
+  const TFabricationScale scale(FOptions.NmPerUnit);
+  FTracks.reserve(static_cast<size_t>(std::max(0, tavlin.GetSpojCount())));
+  for (const TSpoj* s = tavlin.GetSpoje(); s; s = s->Next) {
+    if (!s->Bod1 || !s->Bod2)
+      continue;
+    const long double thickness = s->Thickness;
+    const auto width = thickness > 0 ? scale.ToNm(thickness) : std::optional<int64_t>(0);
+    if (!width)
+      return Fail(SpojName(s) + " ma tloustku mimo rozsah Gerberu (+-9999.999999 mm)");
+    if (*width == 0) {
+      ++FSkippedTracks;
+      continue;
+    }
+    // The ends are points, all of which are in range by now.
+    const TFabPoint from{*scale.ToNm(s->Bod1->X), -*scale.ToNm(s->Bod1->Y)};
+    const TFabPoint to{*scale.ToNm(s->Bod2->X), -*scale.ToNm(s->Bod2->Y)};
+    FTracks.push_back({from, to, *width});
+  }
+  return true;
+}
+
+bool TFabricationPlan::CollectOutlines(const TTavlin& tavlin, const TSkupina* profileGroup) {
+  const TFabricationScale scale(FOptions.NmPerUnit);
+  const auto inProfile =
+      profileGroup ? Subtree(profileGroup) : std::unordered_set<const TSkupina*>();
+  int position = 0;
+  for (const TObrys* o = tavlin.GetObrysy(); o; o = o->Next) {
+    ++position;
+    const size_t first = FPoints.size();
+    int vertex = 0;
+    for (const TObrysBod* v = o->FirstBod; v; v = v->Next) {
+      ++vertex;
+      const auto x = scale.ToNm(v->X), y = scale.ToNm(v->Y);
+      if (!x || !y)
+        return Fail(OutOfRange("Vrchol " + std::to_string(vertex) + " obrysu " +
+                               std::to_string(position) + " " + GroupName(o->Skupina) + " (X " +
+                               BoardValue(v->X) + ", Y " + BoardValue(v->Y) + ")"));
+      FPoints.push_back({*x, -*y});
+    }
+    if (FPoints.size() == first)
+      continue;
+    const bool profile = o->Skupina && inProfile.count(o->Skupina) != 0;
+    (profile ? FProfile : FLegend).push_back({first, FPoints.size() - first});
+  }
+  return true;
+}
+
+bool TFabricationPlan::CollectEdgeRectangle(const TExtent& extent) {
+  if (extent.Empty())
+    return Fail("Deska je prazdna, neni z ceho vyrobit podklady");
+  const int64_t left = extent.Left() - EdgeMargin, right = extent.Right() + EdgeMargin;
+  const int64_t bottom = extent.Bottom() - EdgeMargin, top = extent.Top() + EdgeMargin;
+  for (int64_t v : {left, right, bottom, top})
+    if (v < -TFabricationScale::MaxNm || v > TFabricationScale::MaxNm)
+      return Fail(OutOfRange("Okraj desky (vse s okrajem 1 mm)"));
+  const size_t first = FPoints.size();
+  FPoints.insert(FPoints.end(), {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
+  FProfile.push_back({first, 4});
+  return true;
+}
+
+void TFabricationPlan::MeasureProfile() {
+  TExtent extent;
+  for (const TLine& line : FProfile)
+    for (size_t i = 0; i < line.Count; ++i)
+      extent.Include(FPoints[line.First + i], 0);
+  if (extent.Empty())
+    return;
+  FLeft = extent.Left();
+  FRight = extent.Right();
+  FBottom = extent.Bottom();
+  FTop = extent.Top();
+}

@@ -1,0 +1,108 @@
+#include "GerberCommand.h"
+
+#include "TFabricationOutput.h"
+#include "TFabricationScale.h"
+#include "TTavlin.h"
+#include "ToolDocument.h"
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace {
+
+struct TGerberArguments {
+  std::string In;
+  TFabricationOptions Options;
+  bool NameGiven = false;
+};
+
+// Applies one option; returns the message for a value not understood, or "" when taken.
+std::string ApplyOption(TGerberArguments& a, std::string_view name, std::string_view value) {
+  if (name == "--unit-um") {
+    // Micrometres with three decimals are whole nanometres.
+    const auto nm = TFabricationScale::ParseDecimal(value, 3, TFabricationScale::MaxNmPerUnit);
+    if (!nm)
+      return "--unit-um must be a positive number of micrometres with at most 3 decimals, "
+             "up to 1000000";
+    a.Options.NmPerUnit = *nm;
+  } else if (name == "--legend-width") {
+    const auto nm = TFabricationScale::ParseDecimal(value, 6, 10'000'000);
+    if (!nm)
+      return "--legend-width must be a positive number of millimetres with at most 6 decimals, "
+             "up to 10";
+    a.Options.LegendWidth = *nm;
+  } else if (name == "--name") {
+    if (value.empty())
+      return "--name must not be empty";
+    a.Options.BaseName = value;
+    a.NameGiven = true;
+  } else if (name == "--profile-group") {
+    if (value.empty())
+      return "--profile-group must not be empty";
+    a.Options.ProfileGroup = value;
+  } else {
+    return "unknown option " + std::string(name);
+  }
+  return "";
+}
+
+// Options take their value as the next argument or after '='.
+std::optional<TGerberArguments> ParseArguments(const std::vector<std::string>& args,
+                                               std::ostream& err) {
+  TGerberArguments a;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with("--")) {
+      files.emplace_back(arg);
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    std::string_view name = arg.substr(0, eq), value;
+    if (eq != std::string_view::npos)
+      value = arg.substr(eq + 1);
+    else if (i + 1 < args.size())
+      value = args[++i];
+    else {
+      err << "gerber: " << name << " needs a value\n";
+      return std::nullopt;
+    }
+    if (const std::string problem = ApplyOption(a, name, value); !problem.empty()) {
+      err << "gerber: " << problem << " (given '" << value << "')\n";
+      return std::nullopt;
+    }
+  }
+  if (files.size() != 2) {
+    err << "gerber: give the board file and the output folder\n";
+    return std::nullopt;
+  }
+  a.In = files[0];
+  a.Options.OutDir = files[1];
+  if (!a.NameGiven)
+    a.Options.BaseName = TFabricationOutput::BaseNameOf(a.In);
+  return a;
+}
+
+} // namespace
+
+int RunGerber(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::optional<TGerberArguments> a = ParseArguments(args, err);
+  if (!a)
+    return 2;
+  TToolMessageHandler messages(false, err);
+  TMessageHandlerScope scope(messages);
+  const std::unique_ptr<TTavlin> tavlin = OpenBoard(a->In, messages, err);
+  if (!tavlin)
+    return 1;
+  const TFabricationOutput::TResult result = TFabricationOutput::Write(*tavlin, a->Options);
+  if (!result.Written) {
+    err << "error: " << result.Error << '\n';
+    return 1;
+  }
+  for (const std::string& w : result.Warnings)
+    err << "warning: " << w << '\n';
+  for (const std::string& f : result.Files)
+    out << f << '\n';
+  return 0;
+}
