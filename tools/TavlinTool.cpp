@@ -1,6 +1,7 @@
 // tavlin-tool: the board file format from the command line, for scripts and end-to-end
 // checks. A subcommand is one entry in the table below.
 #include "ConvertCommand.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "RenderCommand.h"
 #include "ToolDispatch.h"
@@ -16,6 +17,10 @@ const TToolCommand Commands[] = {
      "paint the board as a view shows it, into a PNG; options --size WxH, --zoom Z, "
      "--center X,Y, --grid MODUL, --mode view|spoje|obrysy, --points no|one|all",
      RunRender},
+    {"export", "export IN OUT.pdf|OUT.svg|OUT.png [OPTIONS]",
+     "write the board as a true-scale drawing; options --scale S, --mirror, "
+     "--layers tracks,outlines, --holes yes|no, --colors print|view, --unit-um U",
+     RunExport},
 };
 } // namespace
 
