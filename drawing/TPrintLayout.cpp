@@ -71,11 +71,12 @@ TPrintLayout::TPrintLayout(const TBoardBox& area, const TPrintSettings& settings
                            long double mmPerUnit)
     : FArea(area), FMirror(settings.Mirror), FMmPerUnit(mmPerUnit) {}
 
-TPrintLayout TPrintLayout::ForExport(const TBoardBox& area, const TPrintSettings& settings) {
+TPrintLayout TPrintLayout::ForExport(const TBoardBox& area, const TPrintSettings& settings,
+                                     double maxSide) {
   TPrintLayout layout(area, settings, settings.Scale * settings.UnitUm / 1000);
   const long double width = WidthOf(area) * layout.FMmPerUnit + 2 * ExportMargin;
   const long double height = HeightOf(area) * layout.FMmPerUnit + 2 * ExportMargin;
-  if (!(width <= MaxExportSide && height <= MaxExportSide)) {
+  if (!(width <= maxSide && height <= maxSide)) {
     layout.FError = TError::PageTooLarge;
     return layout;
   }

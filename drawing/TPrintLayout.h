@@ -30,16 +30,19 @@ struct TPrintPage {
 // shrunk to fit). Board y grows down the page as it grows down a view.
 class TPrintLayout {
 public:
-  static constexpr double ExportMargin = 5;     // mm round the area of an export
-  static constexpr double Overlap = 10;         // mm two neighbouring tiles share
-  static constexpr double MarkInset = 5;        // mm from the area's edge to its outer marks
-  static constexpr double MaxExportSide = 5000; // mm; no reader takes pages much larger
+  static constexpr double ExportMargin = 5; // mm round the area of an export
+  static constexpr double Overlap = 10;     // mm two neighbouring tiles share
+  static constexpr double MarkInset = 5;    // mm from the area's edge to its outer marks
+  // The largest side of a PDF page readers take (200 inches); SVG and PNG give their own.
+  static constexpr double MaxExportSide = 5080;
   static constexpr long double MaxPages = 500;
 
   enum class TError { None, PageTooLarge, TooManyPages };
 
-  // One page as large as the area at the scale plus ExportMargin all round.
-  static TPrintLayout ForExport(const TBoardBox& area, const TPrintSettings& settings);
+  // One page as large as the area at the scale plus ExportMargin all round; PageTooLarge when
+  // a side would exceed maxSide mm.
+  static TPrintLayout ForExport(const TBoardBox& area, const TPrintSettings& settings,
+                                double maxSide = MaxExportSide);
   // Sheets of the paper. mmPerUnit, when given, replaces the scale (a view printed at its
   // zoom); FitToPage and Shrink still apply.
   static TPrintLayout ForPaper(const TBoardBox& area, const TPrintSettings& settings,

@@ -900,7 +900,7 @@ bool TTavlinMainForm::PrintDocument(QPrinter& printer, TTavlinEditorForm& editor
   case TBoardExport::TResult::CannotWrite:
     break;
   }
-  MessageDlg("Tisk se nepodařil: " + job.ErrorText(), TMsgDlgType::mtError, Buttons(mbOK));
+  MessageDlg("Tisk se nepodařil: tiskárna nepřijala stránky.", TMsgDlgType::mtError, Buttons(mbOK));
   return false;
 }
 
@@ -1002,7 +1002,9 @@ bool TTavlinMainForm::ExportDocument(TTavlinEditorForm& editor, const std::strin
   case TBoardExport::TResult::Done:
     return true;
   case TBoardExport::TResult::TooLarge:
-    MessageDlg("Výkres by byl v tomto měřítku větší než 5 m. Zvolte menší měřítko.",
+    MessageDlg("Strana výkresu by v tomto měřítku přesáhla " +
+                   QString::number(TBoardExport::MaxSideOf(*format) / 1000).toStdString() +
+                   " m, víc než programy pro jeho čtení zvládnou. Zvolte menší měřítko.",
                TMsgDlgType::mtError, Buttons(mbOK));
     return false;
   case TBoardExport::TResult::CannotWrite:

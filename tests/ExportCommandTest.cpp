@@ -193,11 +193,11 @@ TEST_F(ExportCommand, FailureLeavesNoFileAndTheOldOneIntact) {
   // A folder that does not exist.
   EXPECT_EQ(Run({Board, Dir.File("no/such/folder/a.svg")}), 1);
   EXPECT_NE(Err.str().find("could not be written"), std::string::npos) << Err.str();
-  // A drawing over 5 m wide: the old file stays as it was, and nothing else is left.
+  // A PDF page over 200 inches wide: the old file stays as it was, and nothing else is left.
   const std::string old = Dir.File("old.pdf");
   testing_support::WriteFile(old, "old");
   EXPECT_EQ(Run({Board, old, "--scale", "100"}), 1);
-  EXPECT_NE(Err.str().find("larger than"), std::string::npos) << Err.str();
+  EXPECT_NE(Err.str().find("would exceed 5.08 m"), std::string::npos) << Err.str();
   EXPECT_EQ(testing_support::ReadFile(old), "old");
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Dir.Path()))

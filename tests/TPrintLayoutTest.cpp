@@ -141,6 +141,7 @@ TEST(TPrintLayout, RefusesLayoutsNoDeviceTakes) {
   const TPrintLayout tiles = TPrintLayout::ForPaper(Area, huge, A4());
   EXPECT_EQ(tiles.Error(), TPrintLayout::TError::TooManyPages);
   EXPECT_TRUE(tiles.Pages().empty());
+  EXPECT_EQ(TPrintLayout::ForExport(Area, huge, 100000).Error(), TPrintLayout::TError::None);
   const TBoardBox far{-1e30, -1e30, 1e30, 1e30};
   EXPECT_EQ(TPrintLayout::ForExport(far, TPrintSettings{}).Error(),
             TPrintLayout::TError::PageTooLarge);

@@ -134,8 +134,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   case TBoardExport::TResult::Done:
     return 0;
   case TBoardExport::TResult::TooLarge:
-    err << "error: " << options->Out << ": at this scale the drawing would be larger than "
-        << TPrintLayout::MaxExportSide / 1000 << " m; choose a smaller --scale\n";
+    err << "error: " << options->Out << ": at this scale a side of the page would exceed "
+        << TBoardExport::MaxSideOf(options->Format) / 1000
+        << " m, more than its readers take; choose a smaller --scale\n";
     return 1;
   case TBoardExport::TResult::CannotWrite:
     break;

@@ -102,7 +102,8 @@ TBoardExport::TBoardExport(TTavlin& tavlin, const TPrintSettings& settings)
 TBoardExport::TResult TBoardExport::Write(const std::string& fileName, TFormat format) {
   FError.clear();
   const TBoardPrinter printer(FTavlin, FSettings);
-  const TPrintLayout layout = TPrintLayout::ForExport(printer.Extent(), FSettings);
+  const TPrintLayout layout =
+      TPrintLayout::ForExport(printer.Extent(), FSettings, MaxSideOf(format));
   if (layout.Error() != TPrintLayout::TError::None)
     return TResult::TooLarge;
   const TPageSize page{layout.PageWidth(), layout.PageHeight()};

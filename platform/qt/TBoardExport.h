@@ -30,6 +30,12 @@ public:
     long double MmPerUnit = 0.001L;
   };
 
+  // The largest page side in mm: a PDF page as readers take it, an SVG canvas or an image.
+  static constexpr double MaxPdfSide = TPrintLayout::MaxExportSide;
+  static constexpr double MaxDrawingSide = 100000;
+  static double MaxSideOf(TFormat format) {
+    return format == TFormat::Pdf ? MaxPdfSide : MaxDrawingSide;
+  }
   static constexpr double PngDotsPerInch = 600;
   static constexpr int MaxPngSide = 16384; // a larger image gets fewer dots per inch
 
