@@ -17,9 +17,10 @@ const TToolCommand Commands[] = {
      "paint the board as a view shows it, into a PNG; options --size WxH, --zoom Z, "
      "--center X,Y, --grid MODUL, --mode view|spoje|obrysy, --points no|one|all",
      RunRender},
-    {"export", "export IN OUT.pdf|OUT.svg|OUT.png [OPTIONS]",
-     "write the board as a true-scale drawing; options --scale S, --mirror, "
-     "--layers tracks,outlines, --holes yes|no, --colors print|view, --unit-um U",
+    {"export", "export IN OUT.pdf [OPTIONS]",
+     "write the board as a true-scale drawing, PDF, SVG or PNG by the suffix of OUT; options "
+     "--scale S, --mirror, --layers tracks,outlines, --holes yes|no, --colors print|view, "
+     "--unit-um U",
      RunExport},
 };
 } // namespace
