@@ -89,8 +89,11 @@ TPrintLayout TPrintLayout::ForExport(const TBoardBox& area, const TPrintSettings
   return layout;
 }
 
+// A device that reports no printable part at all prints on the whole sheet.
 TPrintLayout TPrintLayout::ForPaper(const TBoardBox& area, const TPrintSettings& settings,
-                                    const TPaper& paper, std::optional<long double> mmPerUnit) {
+                                    TPaper paper, std::optional<long double> mmPerUnit) {
+  if (!(paper.Printable.Width > 0 && paper.Printable.Height > 0))
+    paper.Printable = {0, 0, paper.Width, paper.Height};
   TPrintLayout layout(area, settings,
                       mmPerUnit ? *mmPerUnit : settings.Scale * settings.UnitUm / 1000);
   layout.FPageWidth = paper.Width;

@@ -45,8 +45,7 @@ public:
                                 double maxSide = MaxExportSide);
   // Sheets of the paper. mmPerUnit, when given, replaces the scale (a view printed at its
   // zoom); FitToPage and Shrink still apply.
-  static TPrintLayout ForPaper(const TBoardBox& area, const TPrintSettings& settings,
-                               const TPaper& paper,
+  static TPrintLayout ForPaper(const TBoardBox& area, const TPrintSettings& settings, TPaper paper,
                                std::optional<long double> mmPerUnit = std::nullopt);
 
   // The board area a view shows, and the page millimetres per board unit that print it as

@@ -78,6 +78,10 @@ TEST(TPrintLayout, ABoardThatFitsIsCentredOnOneSheetAtTrueScale) {
   EXPECT_NEAR(page.Origin.Y, 123.5, 1e-9);
   EXPECT_EQ(page.Clip, (TPageRect{55, 123.5, 100, 50}));
   EXPECT_TRUE(page.Marks.empty());
+  // A device without a printable part prints on the whole sheet.
+  const TPrintLayout whole = TPrintLayout::ForPaper(Area, TPrintSettings{}, {210, 297, {}});
+  ASSERT_EQ(whole.Pages().size(), 1u);
+  EXPECT_EQ(whole.Pages()[0].Clip, (TPageRect{55, 123.5, 100, 50}));
 }
 
 TEST(TPrintLayout, FitToPageAndShrinkScaleToTheSheet) {
