@@ -1,11 +1,12 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the exact command and stops.
 
-# gerbv reads the fabrication files back in their tests. The last line: the checkers of the
-# install and package tests.
-TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev
-  libgmock-dev libbenchmark-dev gerbv
-  desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils dpkg-dev)
+# gerbv reads the fabrication files back in their tests. The last lines: the checkers of the
+# install and package tests, and the readers of exported drawings.
+TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
+  libgtest-dev libgmock-dev libbenchmark-dev gerbv
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils dpkg-dev
+  poppler-utils librsvg2-bin)
 
 tavlin_missing_packages() {
   local missing=() pkg

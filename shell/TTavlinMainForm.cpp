@@ -3,11 +3,15 @@
 #include "MessageDialogs.h"
 #include "SpeedButtonGlyphs.h"
 #include "TAutosave.h"
+#include "TBoardExport.h"
+#include "TCanvasWriter.h"
+#include "TPrintLayout.h"
 #include "TFabricationDialog.h"
 #include "TTavlin.h"
 #include "TTavlinEditorForm.h"
 #include "TTavlinPohledAsistent.h"
 #include "TTavlinPohledForm.h"
+#include "TTavlinPrintLayoutForm.h"
 #include "TWorkBox.h"
 
 #include <QApplication>
@@ -21,10 +25,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -118,10 +127,11 @@ void TTavlinMainForm::CreateFileMenu() {
   FileSaveItem = AddItem(File1, "&Uložit", "Uložit aktuální soubor", false);
   FileSaveAsItem = AddItem(File1, "Uložit j&ako...", "Uložit aktuální tavlin jako...", false);
   N2 = File1->addSeparator();
-  // The print commands are there but never enabled: the program does not print.
   PrintLayoutItem = AddItem(File1, "Ná&hled...", "Náhled před tiskem", false);
   PrintDialogItem = AddItem(File1, "&Tisk...", "Nastavení tiskárny a tisk", false);
   PrintItem = AddItem(File1, "Tiskni !", "Spustí tisk tavlinu", false);
+  FileExportItem = AddItem(File1, "&Exportovat...",
+                           "Uloží desku ve skutečné velikosti jako PDF, SVG nebo PNG", false);
   FabricationItem = AddItem(File1, "Podklady pro &výrobu...",
                             "Zapíše soubory Gerber a vrtání pro výrobu desky", false);
   connect(FabricationItem, &QAction::triggered, this, &TTavlinMainForm::FabricationItemClick);
@@ -244,6 +254,7 @@ void TTavlinMainForm::ConnectSpeedButtons() {
   connect(PohledBtn, &QToolButton::clicked, this, &TTavlinMainForm::PridatPohledBtnClick);
   connect(UndoBtn, &QToolButton::clicked, this, &TTavlinMainForm::EditUndoItemClick);
   connect(RedoBtn, &QToolButton::clicked, this, &TTavlinMainForm::EditRedoItemClick);
+  ConnectPrintCommands();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,6 +346,14 @@ void TTavlinMainForm::UpdateMenuItems() {
                         WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
     item->setEnabled(anyChild);
   SaveBtn->setEnabled(anyChild);
+  // The print commands go with the save commands; "Aktuální" opens for its print command,
+  // while its close command stays without a use.
+  for (QAction* item : {PrintLayoutItem, PrintDialogItem, PrintItem, FileExportItem,
+                        TiskAktualniItem, AktualniPohledItem->menuAction()})
+    item->setEnabled(anyChild);
+  AktualniZavritItem->setEnabled(false);
+  PrintBtn->setEnabled(anyChild);
+  LayoutBtn->setEnabled(anyChild);
 
   const bool documentActive = ActiveEditor() != nullptr;
   PohledItem->menuAction()->setEnabled(documentActive);
@@ -507,6 +526,7 @@ void TTavlinMainForm::SetSettings(std::unique_ptr<QSettings> settings) {
     return;
   restoreGeometry(FSettings->value(QStringLiteral("main/geometry")).toByteArray());
   restoreState(FSettings->value(QStringLiteral("main/state")).toByteArray());
+  FPrintSettings = TTavlinPrintLayoutForm::Load(*FSettings);
   std::vector<std::string> files;
   for (const QString& file : FSettings->value(QStringLiteral("recent/files")).toStringList())
     files.push_back(QFile::encodeName(file).toStdString());
@@ -805,4 +825,201 @@ void TTavlinMainForm::EditDeleteItemClick() {
   if (TTavlinPohledForm* view = TargetView())
     view->GetWorkBox()->DeleteMarked();
   UpdateEditItems();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing and export
+
+void TTavlinMainForm::ConnectPrintCommands() {
+  connect(PrintLayoutItem, &QAction::triggered, this, &TTavlinMainForm::PrintLayoutItemClick);
+  connect(LayoutBtn, &QToolButton::clicked, this, &TTavlinMainForm::PrintLayoutItemClick);
+  connect(PrintDialogItem, &QAction::triggered, this, &TTavlinMainForm::PrintDialogItemClick);
+  connect(PrintItem, &QAction::triggered, this, &TTavlinMainForm::PrintItemClick);
+  connect(PrintBtn, &QToolButton::clicked, this, &TTavlinMainForm::PrintItemClick);
+  connect(TiskAktualniItem, &QAction::triggered, this, &TTavlinMainForm::TiskAktualniItemClick);
+  connect(FileExportItem, &QAction::triggered, this, &TTavlinMainForm::FileExportItemClick);
+}
+
+QPrinter* TTavlinMainForm::Printer() {
+  if (FPrinter)
+    return FPrinter.get();
+  FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  FPrinter->setDocName(QStringLiteral("Tavlin"));
+  if (FSettings) {
+    const QVariant size = FSettings->value(QStringLiteral("print/paper"));
+    if (size.isValid())
+      FPrinter->setPageSize(QPageSize(size.toSizeF(), QPageSize::Millimeter));
+    FPrinter->setPageOrientation(FSettings->value(QStringLiteral("print/landscape")).toBool()
+                                     ? QPageLayout::Landscape
+                                     : QPageLayout::Portrait);
+  }
+  return FPrinter.get();
+}
+
+void TTavlinMainForm::StorePrinter() {
+  if (!FSettings || !FPrinter)
+    return;
+  FSettings->setValue(QStringLiteral("print/paper"),
+                      FPrinter->pageLayout().pageSize().size(QPageSize::Millimeter));
+  FSettings->setValue(QStringLiteral("print/landscape"),
+                      FPrinter->pageLayout().orientation() == QPageLayout::Landscape);
+}
+
+bool TTavlinMainForm::ChoosePrinter() {
+  QPrintDialog dialog(Printer(), this);
+  dialog.setWindowTitle(U("Tisk"));
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  FPrinterChosen = true;
+  StorePrinter();
+  return true;
+}
+
+bool TTavlinMainForm::EditPrintSettings() {
+  TTavlinPrintLayoutForm form(this);
+  form.SetSettings(FPrintSettings);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  FPrintSettings = form.Settings();
+  if (FSettings)
+    TTavlinPrintLayoutForm::Store(*FSettings, FPrintSettings);
+  return true;
+}
+
+bool TTavlinMainForm::PrintDocument(QPrinter& printer, TTavlinEditorForm& editor,
+                                    TTavlinPohledForm* view) {
+  std::optional<TBoardExport::TArea> area;
+  if (view) {
+    const TWorkBox* box = view->GetWorkBox();
+    const TCanvasWriter writer(editor.GetTavlin());
+    area =
+        TBoardExport::TArea{TPrintLayout::ViewArea(writer, box->Pohled()),
+                            TPrintLayout::ViewMmPerUnit(box->Pohled(), box->logicalDpiX() / 25.4)};
+  }
+  TBoardExport job(*editor.GetTavlin(), FPrintSettings);
+  switch (job.Print(printer, area)) {
+  case TBoardExport::TResult::Done:
+    return true;
+  case TBoardExport::TResult::TooLarge:
+    MessageDlg("Deska by v tomto měřítku potřebovala více než " +
+                   std::to_string(static_cast<int>(TPrintLayout::MaxPages)) +
+                   " stránek. Zvolte menší měřítko nebo zmenšení na stránku.",
+               TMsgDlgType::mtError, Buttons(mbOK));
+    return false;
+  case TBoardExport::TResult::CannotWrite:
+    break;
+  }
+  MessageDlg("Tisk se nepodařil: tiskárna nepřijala stránky.", TMsgDlgType::mtError, Buttons(mbOK));
+  return false;
+}
+
+// A preview of the sheets as they will print; its tool bar also opens the print settings.
+void TTavlinMainForm::PrintLayoutItemClick() {
+  const QPointer<TTavlinEditorForm> target(TargetEditor());
+  if (!target)
+    return;
+  QPrintPreviewDialog preview(Printer(), this);
+  preview.setWindowTitle(U("Náhled před tiskem"));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, target](QPrinter* printer) {
+    if (target)
+      PrintDocument(*printer, *target, nullptr);
+  });
+  if (auto* bar = preview.findChild<QToolBar*>()) {
+    QAction* settings = bar->addAction(U("Nastavení tisku..."));
+    settings->setObjectName(QStringLiteral("PrintSettingsAction"));
+    connect(settings, &QAction::triggered, &preview, [this, &preview] {
+      if (auto* pages = preview.findChild<QPrintPreviewWidget*>(); pages && EditPrintSettings())
+        pages->updatePreview();
+    });
+  }
+  preview.exec();
+}
+
+void TTavlinMainForm::PrintDialogItemClick() {
+  const QPointer<TTavlinEditorForm> target(TargetEditor());
+  if (!target || !EditPrintSettings() || !ChoosePrinter() || !target)
+    return;
+  PrintDocument(*Printer(), *target, nullptr);
+}
+
+// Without a printer chosen and none known to the system, the printer dialog comes first.
+void TTavlinMainForm::PrintItemClick() {
+  const QPointer<TTavlinEditorForm> target(TargetEditor());
+  if (!target)
+    return;
+  QPrinter* printer = Printer();
+  const bool unknown = !FPrinterChosen && printer->outputFormat() == QPrinter::NativeFormat &&
+                       printer->printerName().isEmpty();
+  if ((unknown && !ChoosePrinter()) || !target)
+    return;
+  PrintDocument(*printer, *target, nullptr);
+}
+
+void TTavlinMainForm::TiskAktualniItemClick() {
+  const QPointer<TTavlinPohledForm> view(TargetView());
+  if (!view) {
+    MessageDlg("Není otevřen žádný pohled, který by se dal vytisknout.", TMsgDlgType::mtInformation,
+               Buttons(mbOK));
+    return;
+  }
+  QPrinter* printer = Printer();
+  const bool unknown = !FPrinterChosen && printer->outputFormat() == QPrinter::NativeFormat &&
+                       printer->printerName().isEmpty();
+  if ((unknown && !ChoosePrinter()) || !view)
+    return;
+  if (auto* editor = qobject_cast<TTavlinEditorForm*>(view->parentWidget()))
+    PrintDocument(*printer, *editor, view);
+}
+
+std::unique_ptr<QFileDialog> TTavlinMainForm::CreateExportDialog() {
+  auto dialog = std::make_unique<QFileDialog>(this, U("Exportovat"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = {QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"),
+                               QStringLiteral("PNG (*.png)")};
+  dialog->setNameFilters(filters);
+  dialog->setDefaultSuffix(QStringLiteral("pdf"));
+  QFileDialog* raw = dialog.get();
+  connect(raw, &QFileDialog::filterSelected, raw, [raw](const QString& filter) {
+    raw->setDefaultSuffix(filter.section(QLatin1Char('.'), 1).chopped(1));
+  });
+  return dialog;
+}
+
+void TTavlinMainForm::FileExportItemClick() {
+  const QPointer<TTavlinEditorForm> target(TargetEditor());
+  if (!target)
+    return;
+  std::unique_ptr<QFileDialog> dialog = CreateExportDialog();
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty() || !target)
+    return;
+  ExportDocument(*target, QFile::encodeName(dialog->selectedFiles().first()).toStdString());
+}
+
+// The drawing follows the print settings; a fit to the page has no page here and exports at
+// true size.
+bool TTavlinMainForm::ExportDocument(TTavlinEditorForm& editor, const std::string& file) {
+  const std::optional<TBoardExport::TFormat> format = TBoardExport::FormatOf(file);
+  if (!format) {
+    MessageDlg("Soubor \"" + file + "\" nemá známou příponu. Zvolte .pdf, .svg nebo .png.",
+               TMsgDlgType::mtError, Buttons(mbOK));
+    return false;
+  }
+  TBoardExport writer(*editor.GetTavlin(), FPrintSettings);
+  switch (writer.Write(file, *format)) {
+  case TBoardExport::TResult::Done:
+    return true;
+  case TBoardExport::TResult::TooLarge:
+    MessageDlg("Strana výkresu by v tomto měřítku přesáhla " +
+                   QString::number(TBoardExport::MaxSideOf(*format) / 1000).toStdString() +
+                   " m, víc než programy pro jeho čtení zvládnou. Zvolte menší měřítko.",
+               TMsgDlgType::mtError, Buttons(mbOK));
+    return false;
+  case TBoardExport::TResult::CannotWrite:
+    break;
+  }
+  MessageDlg("Výkres \"" + file + "\" se nepodařilo uložit: " + writer.ErrorText(),
+             TMsgDlgType::mtError, Buttons(mbOK));
+  return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TPrintSettings.h"
 #include "TRecentFiles.h"
 
 #include <QMainWindow>
@@ -14,6 +15,7 @@ class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QSettings;
 class QStatusBar;
 class QToolButton;
@@ -92,6 +94,23 @@ public:
   void EditUndoItemClick();
   void EditRedoItemClick();
   void EditDeleteItemClick();
+  // Printing and export of the target document: the preview, the printer dialog and print,
+  // print at once with the last settings, the active view as it shows the board, and a PDF,
+  // SVG or PNG drawing.
+  void PrintLayoutItemClick();
+  void PrintDialogItemClick();
+  void PrintItemClick();
+  void TiskAktualniItemClick();
+  void FileExportItemClick();
+  // Asks for the print settings; false when cancelled.
+  bool EditPrintSettings();
+  const TPrintSettings& PrintSettings() const { return FPrintSettings; }
+  // The printer every print command uses, with the paper and orientation last chosen.
+  QPrinter* Printer();
+  std::unique_ptr<QFileDialog> CreateExportDialog();
+  // Writes the document's drawing in the format its suffix names; false, with a message, when
+  // the suffix is unknown or the file could not be written.
+  bool ExportDocument(TTavlinEditorForm& editor, const std::string& file);
   // Enables and names Undo and Redo after the target document's history.
   void UpdateEditItems();
 
@@ -111,6 +130,7 @@ public:
   QAction* PrintLayoutItem = nullptr;
   QAction* PrintDialogItem = nullptr;
   QAction* PrintItem = nullptr;
+  QAction* FileExportItem = nullptr;
   QAction* FabricationItem = nullptr; // enabled with the save commands
   QAction* N1 = nullptr;
   QAction* FileExitItem = nullptr;
@@ -176,6 +196,12 @@ private:
   void StoreRecentFiles();
   void UpdateRecentFilesMenu();
   void ShowView(TTavlinPohledForm* view);
+  void ConnectPrintCommands();
+  // Prints the document, or only what the view shows at its zoom; false with a message when
+  // it could not.
+  bool PrintDocument(QPrinter& printer, TTavlinEditorForm& editor, TTavlinPohledForm* view);
+  bool ChoosePrinter();
+  void StorePrinter();
 
   QMdiArea* FMdiArea = nullptr;
   QList<QAction*> FWindowListItems;
@@ -183,4 +209,7 @@ private:
   std::unique_ptr<QSettings> FSettings;
   TRecentFiles FRecent;
   QList<QAction*> FRecentItems;
+  TPrintSettings FPrintSettings;
+  std::unique_ptr<QPrinter> FPrinter;
+  bool FPrinterChosen = false; // in the printer dialog of this run
 };

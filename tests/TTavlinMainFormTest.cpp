@@ -87,7 +87,15 @@ protected:
             f.DeleteBtn->isEnabled(),
             f.DissolveBtn->isEnabled(),
             f.UpdateBtn->isEnabled(),
-            f.PohledBtn->isEnabled()};
+            f.PohledBtn->isEnabled(),
+            f.PrintLayoutItem->isEnabled(),
+            f.PrintDialogItem->isEnabled(),
+            f.PrintItem->isEnabled(),
+            f.FileExportItem->isEnabled(),
+            f.AktualniPohledItem->menuAction()->isEnabled(),
+            f.TiskAktualniItem->isEnabled(),
+            f.PrintBtn->isEnabled(),
+            f.LayoutBtn->isEnabled()};
   }
 
   // Commands whose state never changes: enabled ones first.
@@ -97,11 +105,9 @@ protected:
       EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     EXPECT_TRUE(f.NewBtn->isEnabled());
     EXPECT_TRUE(f.OpenBtn->isEnabled());
-    for (QAction* item : {f.PrintLayoutItem, f.PrintDialogItem, f.PrintItem,
-                          f.AktualniPohledItem->menuAction(), f.HelpAboutItem})
+    for (QAction* item : {f.AktualniZavritItem, f.HelpAboutItem})
       EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
-    for (QToolButton* button : {f.PrintBtn, f.LayoutBtn, f.SloucitBtn})
-      EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(f.SloucitBtn->isEnabled());
     EXPECT_FALSE(f.Help1->menuAction()->isVisible());
     EXPECT_EQ(testing_support::ShownCaption(&f), QStringLiteral("winTavlin"));
   }
@@ -113,8 +119,8 @@ protected:
   std::unique_ptr<TTavlinMainForm> FForm;
 };
 
-const std::vector<bool> AllOff(14, false);
-const std::vector<bool> AllOn(14, true);
+const std::vector<bool> AllOff(22, false);
+const std::vector<bool> AllOn(22, true);
 
 TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
   struct Item {
@@ -133,6 +139,8 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
       {f.PrintLayoutItem, "Ná&hled...", "Náhled před tiskem"},
       {f.PrintDialogItem, "&Tisk...", "Nastavení tiskárny a tisk"},
       {f.PrintItem, "Tiskni !", "Spustí tisk tavlinu"},
+      {f.FileExportItem, "&Exportovat...",
+       "Uloží desku ve skutečné velikosti jako PDF, SVG nebo PNG"},
       {f.FileExitItem, "E&xit", "Ukončí program"},
       {f.EditMenu->menuAction(), "Úpr&avy", "Úpravy dokumentu"},
       {f.EditUndoItem, "&Zpět", "Vrátí zpět poslední úpravu dokumentu"},
@@ -165,7 +173,7 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
   EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
                                U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
-                               U("Podklady pro &výrobu..."), "-", "E&xit"}));
+                               "&Exportovat...", U("Podklady pro &výrobu..."), "-", "E&xit"}));
 }
 
 TEST_F(MainFormTest, ToolButtonsSplitTheirHintsAndHavePictures) {
@@ -693,10 +701,10 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
   EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
                                U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
-                               U("Podklady pro &výrobu..."), "-", "&1 c.tvl", "&2 b.tvl",
-                               "&3 a.tvl", "-", "E&xit"}));
-  EXPECT_EQ(next->File1->actions()[12]->statusTip(), QString::fromStdString(FDir.File("b.tvl")));
-  next->File1->actions()[12]->trigger();
+                               "&Exportovat...", U("Podklady pro &výrobu..."), "-", "&1 c.tvl",
+                               "&2 b.tvl", "&3 a.tvl", "-", "E&xit"}));
+  EXPECT_EQ(next->File1->actions()[13]->statusTip(), QString::fromStdString(FDir.File("b.tvl")));
+  next->File1->actions()[13]->trigger();
   ASSERT_EQ(next->EditorWindows().size(), 1);
   EXPECT_EQ(next->EditorWindows()[0]->GetTavlin()->GetFileName(), FDir.File("b.tvl"));
   next->PridatPohledBtnClick();
@@ -705,7 +713,7 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   std::filesystem::remove(FDir.File("a.tvl"));
   FMessages.Clear();
   emit next->File1->aboutToShow();
-  next->File1->actions()[13]->trigger(); // "&3 a.tvl", now that b.tvl went first
+  next->File1->actions()[14]->trigger(); // "&3 a.tvl", now that b.tvl went first
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
             "Soubor \"" + FDir.File("a.tvl") + "\" uz neexistuje, byl odebran ze seznamu.");

@@ -1,6 +1,7 @@
 // tavlin-tool: the board file format from the command line, for scripts and end-to-end
 // checks. A subcommand is one entry in the table below.
 #include "ConvertCommand.h"
+#include "ExportCommand.h"
 #include "GerberCommand.h"
 #include "InfoCommand.h"
 #include "RenderCommand.h"
@@ -17,6 +18,11 @@ const TToolCommand Commands[] = {
      "paint the board as a view shows it, into a PNG; options --size WxH, --zoom Z, "
      "--center X,Y, --grid MODUL, --mode view|spoje|obrysy, --points no|one|all",
      RunRender},
+    {"export", "export IN OUT.pdf [OPTIONS]",
+     "write the board as a true-scale drawing, PDF, SVG or PNG by the suffix of OUT; options "
+     "--scale S, --mirror, --layers tracks,outlines, --holes yes|no, --colors print|view, "
+     "--unit-um U",
+     RunExport},
     {"gerber", "gerber IN OUTDIR [OPTIONS]",
      "write the fabrication files (Gerber X2 copper, legend, profile, Excellon drill, job "
      "file) into OUTDIR, all or nothing; options --unit-um U, --name BASE, --profile-group "

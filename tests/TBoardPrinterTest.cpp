@@ -1,0 +1,168 @@
+#include "TBoardPrinter.h"
+#include "TRecordingPrintCanvas.h"
+#include "TTavlin.h"
+#include "TavlinColors.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TOp = TRecordingPrintCanvas::TCall::TOp;
+
+// Two pads 100 mm apart (radius 1 mm on the left, 1.5 mm on the right, hole radius 0.4 mm)
+// joined by a 0.5 mm track, and a square outline round them.
+class TBoardPrinterTest : public ::testing::Test {
+protected:
+  TBoardPrinterTest() {
+    Left = Tavlin->AddBod(nullptr, 0.0L, 0.0L, 1);
+    Right = Tavlin->AddBod(nullptr, 100000.0L, 0.0L, 2);
+    for (TBod* b : {Left, Right}) {
+      b->HoleOut = 1000.0L;
+      b->HoleIn = 400.0L;
+    }
+    Right->HoleOut = 1500.0L;
+    Tavlin->AddSpoj(Left, Right)->Thickness = 500.0L;
+    TObrys* o = Tavlin->AddObrys(nullptr);
+    for (auto [x, y] : {std::pair{-5000.0L, -5000.0L},
+                        {105000.0L, -5000.0L},
+                        {105000.0L, 5000.0L},
+                        {-5000.0L, 5000.0L}})
+      Tavlin->AddObrysBod(o, x, y);
+  }
+
+  TRecordingPrintCanvas Export(const TPrintSettings& s) {
+    const TBoardPrinter printer(*Tavlin, s);
+    const TPrintLayout layout = TPrintLayout::ForExport(printer.Extent(), s);
+    TRecordingPrintCanvas canvas;
+    EXPECT_TRUE(printer.Print(layout, canvas));
+    return canvas;
+  }
+
+  static std::string Ops(const TRecordingPrintCanvas& c) {
+    std::string ops;
+    for (const auto& call : c.Calls)
+      ops += call.Op == TOp::Circle ? (call.Color == TavlinColors::White ? "h" : "c")
+             : call.Op == TOp::Line ? "l"
+                                    : "p";
+    return ops;
+  }
+
+  // The page centre of the pad drawn with the diameter.
+  static TPagePoint PadOf(const TRecordingPrintCanvas& c, double diameter) {
+    for (const auto& call : c.Calls)
+      if (call.Op == TOp::Circle && std::fabs(call.Size - diameter) < 1e-9)
+        return call.Points[0];
+    ADD_FAILURE() << "no pad of diameter " << diameter;
+    return {};
+  }
+
+  std::unique_ptr<TTavlin> Tavlin = testing_support::NewEmptyTavlin();
+  TBod* Left = nullptr;
+  TBod* Right = nullptr;
+};
+
+TEST_F(TBoardPrinterTest, DrawsLayersInOrderAtTrueSize) {
+  const TRecordingPrintCanvas c = Export(TPrintSettings{});
+  // The outline, the track, the pads, then the holes over everything.
+  ASSERT_EQ(Ops(c), "plcchh");
+  EXPECT_DOUBLE_EQ(c.Calls[0].Size, TBoardPrinter::OutlineWidth);
+  EXPECT_EQ(c.Calls[0].Points.size(), 4u);
+  EXPECT_DOUBLE_EQ(c.Calls[1].Size, 0.5);
+  EXPECT_NEAR(c.Calls[4].Size, 0.8, 1e-12);
+  // The extent is the outline: the left pad stands 5 mm + margin in from the page's left edge.
+  EXPECT_NEAR(PadOf(c, 2).X, 10, 1e-9);
+  EXPECT_NEAR(PadOf(c, 3).X - PadOf(c, 2).X, 100, 1e-9);
+  for (const auto& call : c.Calls)
+    EXPECT_TRUE(call.Color == TavlinColors::Black || call.Color == TavlinColors::White);
+}
+
+TEST_F(TBoardPrinterTest, SettingsChooseWhatIsDrawn) {
+  struct TCase {
+    const char* Name;
+    bool Tracks, Outlines, Holes;
+    std::string Ops;
+  } cases[] = {
+      {"outlines only", false, true, true, "p"},
+      {"tracks only", true, false, true, "lcchh"},
+      {"no holes", true, true, false, "plcc"},
+  };
+  for (const TCase& t : cases) {
+    TPrintSettings s;
+    s.Tracks = t.Tracks;
+    s.Outlines = t.Outlines;
+    s.Holes = t.Holes;
+    EXPECT_EQ(Ops(Export(s)), t.Ops) << t.Name;
+  }
+  TPrintSettings view;
+  view.Colors = TPrintColors::View;
+  EXPECT_EQ(Export(view).Calls[0].Color, TavlinColors::Blue);
+}
+
+TEST_F(TBoardPrinterTest, MirrorReversesLeftAndRight) {
+  TPrintSettings s;
+  s.Mirror = true;
+  const TRecordingPrintCanvas c = Export(s);
+  ASSERT_EQ(Ops(c), "plcchh");
+  EXPECT_NEAR(PadOf(c, 2).X - PadOf(c, 3).X, 100, 1e-9);
+  EXPECT_DOUBLE_EQ(PadOf(c, 2).Y, PadOf(c, 3).Y);
+  // The outline reached 5 mm beyond the left pad; now beyond it on the right.
+  EXPECT_NEAR(PadOf(c, 2).X, 110, 1e-9);
+}
+
+TEST_F(TBoardPrinterTest, PadWithoutHoleStaysWhole) {
+  Right->HoleIn = 0.0L;
+  EXPECT_EQ(Ops(Export(TPrintSettings{})), "plcch");
+}
+
+TEST_F(TBoardPrinterTest, TiledSheetsDrawEachRecordWhereItIs) {
+  TPrintSettings s;
+  s.Outlines = false;
+  s.Holes = false;
+  const TBoardPrinter printer(*Tavlin, s);
+  // 80 mm of room across: the 110 mm board needs two sheets.
+  const TPaper narrow{90, 40, {5, 5, 80, 30}};
+  const TPrintLayout layout = TPrintLayout::ForPaper(printer.Extent(), s, narrow);
+  ASSERT_EQ(layout.Pages().size(), 2u);
+  TRecordingPrintCanvas c;
+  ASSERT_TRUE(printer.Print(layout, c));
+  ASSERT_EQ(c.Pages.size(), 2u);
+  std::vector<std::string> pads(2);
+  for (const auto& call : c.Calls)
+    if (call.Op == TOp::Circle)
+      pads[call.Page] += call.Points[0].X < 45 ? "L" : "R";
+  EXPECT_EQ(pads, (std::vector<std::string>{"L", "R"}));
+  // The track crosses the seam and is on both; the alignment marks are two lines each.
+  int tracks = 0;
+  for (const auto& call : c.Calls)
+    tracks += call.Op == TOp::Line && call.Size == 0.5;
+  EXPECT_EQ(tracks, 2);
+  EXPECT_FALSE(layout.Pages()[0].Marks.empty());
+}
+
+TEST_F(TBoardPrinterTest, StopsWhenAPageCannotBegin) {
+  const TPrintSettings s;
+  const TBoardPrinter printer(*Tavlin, s);
+  const TPrintLayout layout =
+      TPrintLayout::ForPaper(printer.Extent(), s, TPaper{90, 40, {5, 5, 80, 30}});
+  TRecordingPrintCanvas c;
+  c.FailAtPage = 1;
+  EXPECT_FALSE(printer.Print(layout, c));
+  EXPECT_EQ(c.Pages.size(), 1u);
+}
+
+TEST(TBoardPrinter, EmptyBoardDrawsNothing) {
+  auto tavlin = testing_support::NewEmptyTavlin();
+  const TBoardPrinter printer(*tavlin, TPrintSettings{});
+  const TPrintLayout layout = TPrintLayout::ForExport(printer.Extent(), TPrintSettings{});
+  TRecordingPrintCanvas c;
+  EXPECT_TRUE(printer.Print(layout, c));
+  EXPECT_EQ(c.Pages.size(), 1u);
+  EXPECT_TRUE(c.Calls.empty());
+}
+
+} // namespace

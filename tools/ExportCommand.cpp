@@ -1,0 +1,147 @@
+#include "ExportCommand.h"
+
+#include "TBoardExport.h"
+#include "TTavlin.h"
+#include "ToolDocument.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace {
+
+struct TExportOptions {
+  std::string In, Out;
+  TBoardExport::TFormat Format = TBoardExport::TFormat::Pdf;
+  TPrintSettings Settings;
+};
+
+std::optional<long double> ParseNumber(std::string_view text) {
+  long double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// "tracks", "outlines" or both, separated by commas.
+bool ParseLayers(std::string_view text, TPrintSettings& s) {
+  s.Tracks = s.Outlines = false;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    if (name == "tracks")
+      s.Tracks = true;
+    else if (name == "outlines")
+      s.Outlines = true;
+    else
+      return false;
+    if (comma == std::string_view::npos)
+      return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// Applies one option with a value; returns the message for a value not understood, or "".
+std::string ApplyOption(TPrintSettings& s, std::string_view name, std::string_view value) {
+  if (name == "--scale") {
+    const auto scale = ParseNumber(value);
+    s.Scale = scale.value_or(0);
+    if (!scale || !s.ScaleInRange())
+      return "--scale must be a number from 0.01 to 100 (2 prints twice as large)";
+  } else if (name == "--unit-um") {
+    const auto unit = ParseNumber(value);
+    s.UnitUm = unit.value_or(0);
+    if (!unit || !s.UnitInRange())
+      return "--unit-um must be a number from 0.001 to 1000000 (micrometres per board unit)";
+  } else if (name == "--layers") {
+    if (!ParseLayers(value, s))
+      return "--layers must be tracks, outlines or tracks,outlines";
+  } else if (name == "--holes") {
+    if (value != "yes" && value != "no")
+      return "--holes must be yes or no";
+    s.Holes = value == "yes";
+  } else if (name == "--colors") {
+    if (value != "print" && value != "view")
+      return "--colors must be print or view";
+    s.Colors = value == "view" ? TPrintColors::View : TPrintColors::Print;
+  } else {
+    return "unknown option " + std::string(name);
+  }
+  return "";
+}
+
+// Options take their value as the next argument or after '='; --mirror takes none.
+std::optional<TExportOptions> ParseArguments(const std::vector<std::string>& args,
+                                             std::ostream& err) {
+  TExportOptions o;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with("--")) {
+      files.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--mirror") {
+      o.Settings.Mirror = true;
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    std::string_view name = arg.substr(0, eq), value;
+    if (eq != std::string_view::npos)
+      value = arg.substr(eq + 1);
+    else if (i + 1 < args.size())
+      value = args[++i];
+    else {
+      err << "export: " << name << " needs a value\n";
+      return std::nullopt;
+    }
+    if (const std::string problem = ApplyOption(o.Settings, name, value); !problem.empty()) {
+      err << "export: " << problem << " (given '" << value << "')\n";
+      return std::nullopt;
+    }
+  }
+  if (files.size() != 2) {
+    err << "export: give the board file and the drawing file\n";
+    return std::nullopt;
+  }
+  o.In = files[0];
+  o.Out = files[1];
+  const auto format = TBoardExport::FormatOf(o.Out);
+  if (!format) {
+    err << "export: the drawing file must end in .pdf, .svg or .png (given '" << o.Out << "')\n";
+    return std::nullopt;
+  }
+  o.Format = *format;
+  return o;
+}
+
+} // namespace
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::optional<TExportOptions> options = ParseArguments(args, err);
+  if (!options)
+    return 2;
+  TToolMessageHandler messages(false, err);
+  TMessageHandlerScope scope(messages);
+  const std::unique_ptr<TTavlin> tavlin = OpenBoard(options->In, messages, err);
+  if (!tavlin)
+    return 1;
+  TBoardExport writer(*tavlin, options->Settings);
+  switch (writer.Write(options->Out, options->Format)) {
+  case TBoardExport::TResult::Done:
+    return 0;
+  case TBoardExport::TResult::TooLarge:
+    err << "error: " << options->Out << ": at this scale a side of the page would exceed "
+        << TBoardExport::MaxSideOf(options->Format) / 1000
+        << " m, more than its readers take; choose a smaller --scale\n";
+    return 1;
+  case TBoardExport::TResult::CannotWrite:
+    break;
+  }
+  err << "error: " << options->Out << ": the drawing could not be written: " << writer.ErrorText()
+      << "\n";
+  return 1;
+}
