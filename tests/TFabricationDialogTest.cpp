@@ -69,7 +69,7 @@ TEST_F(FabricationDialogTest, TheItemStandsBeforeExitAndIsEnabledWithTheSaveComm
   const QList<QAction*> items = FForm->File1->actions();
   const qsizetype at = items.indexOf(FForm->FabricationItem);
   ASSERT_GT(at, 0);
-  EXPECT_EQ(items[at - 1], FForm->PrintItem);
+  EXPECT_EQ(items[at - 1], FForm->FileExportItem);
   EXPECT_EQ(items[at + 1], FForm->N1);
   EXPECT_EQ(FForm->FabricationItem->text(), U("Podklady pro &výrobu..."));
   EXPECT_FALSE(FForm->FabricationItem->isEnabled());
