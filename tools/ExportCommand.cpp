@@ -2,6 +2,7 @@
 
 #include "TBoardExport.h"
 #include "TTavlin.h"
+#include "TToolArguments.h"
 #include "ToolDocument.h"
 
 #include <charconv>
@@ -73,42 +74,23 @@ std::string ApplyOption(TPrintSettings& s, std::string_view name, std::string_vi
   return "";
 }
 
-// Options take their value as the next argument or after '='; --mirror takes none.
 std::optional<TExportOptions> ParseArguments(const std::vector<std::string>& args,
                                              std::ostream& err) {
   TExportOptions o;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("--")) {
-      files.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--mirror") {
-      o.Settings.Mirror = true;
-      continue;
-    }
-    const size_t eq = arg.find('=');
-    std::string_view name = arg.substr(0, eq), value;
-    if (eq != std::string_view::npos)
-      value = arg.substr(eq + 1);
-    else if (i + 1 < args.size())
-      value = args[++i];
-    else {
-      err << "export: " << name << " needs a value\n";
-      return std::nullopt;
-    }
-    if (const std::string problem = ApplyOption(o.Settings, name, value); !problem.empty()) {
-      err << "export: " << problem << " (given '" << value << "')\n";
-      return std::nullopt;
-    }
-  }
-  if (files.size() != 2) {
-    err << "export: give the board file and the drawing file\n";
+  const auto apply = [&](std::string_view name, std::string_view value) -> std::string {
+    if (name != "--mirror")
+      return ApplyOption(o.Settings, name, value);
+    if (!value.empty())
+      return "--mirror takes no value";
+    o.Settings.Mirror = true;
+    return "";
+  };
+  const auto files = TToolArguments("export", {"--mirror"})
+                         .Split(args, 2, "the board file and the drawing file", apply, err);
+  if (!files)
     return std::nullopt;
-  }
-  o.In = files[0];
-  o.Out = files[1];
+  o.In = (*files)[0];
+  o.Out = (*files)[1];
   const auto format = TBoardExport::FormatOf(o.Out);
   if (!format) {
     err << "export: the drawing file must end in .pdf, .svg or .png (given '" << o.Out << "')\n";

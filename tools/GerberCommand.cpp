@@ -3,6 +3,7 @@
 #include "TFabricationOutput.h"
 #include "TFabricationScale.h"
 #include "TTavlin.h"
+#include "TToolArguments.h"
 #include "ToolDocument.h"
 
 #include <optional>
@@ -47,38 +48,18 @@ std::string ApplyOption(TGerberArguments& a, std::string_view name, std::string_
   return "";
 }
 
-// Options take their value as the next argument or after '='.
 std::optional<TGerberArguments> ParseArguments(const std::vector<std::string>& args,
                                                std::ostream& err) {
   TGerberArguments a;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("--")) {
-      files.emplace_back(arg);
-      continue;
-    }
-    const size_t eq = arg.find('=');
-    std::string_view name = arg.substr(0, eq), value;
-    if (eq != std::string_view::npos)
-      value = arg.substr(eq + 1);
-    else if (i + 1 < args.size())
-      value = args[++i];
-    else {
-      err << "gerber: " << name << " needs a value\n";
-      return std::nullopt;
-    }
-    if (const std::string problem = ApplyOption(a, name, value); !problem.empty()) {
-      err << "gerber: " << problem << " (given '" << value << "')\n";
-      return std::nullopt;
-    }
-  }
-  if (files.size() != 2) {
-    err << "gerber: give the board file and the output folder\n";
+  const auto apply = [&](std::string_view name, std::string_view value) {
+    return ApplyOption(a, name, value);
+  };
+  const auto files = TToolArguments("gerber", {})
+                         .Split(args, 2, "the board file and the output folder", apply, err);
+  if (!files)
     return std::nullopt;
-  }
-  a.In = files[0];
-  a.Options.OutDir = files[1];
+  a.In = (*files)[0];
+  a.Options.OutDir = (*files)[1];
   if (!a.NameGiven)
     a.Options.BaseName = TFabricationOutput::BaseNameOf(a.In);
   return a;

@@ -3,6 +3,7 @@
 #include "TCanvasWriter.h"
 #include "TQtCanvas.h"
 #include "TTavlin.h"
+#include "TToolArguments.h"
 #include "TavlinColors.h"
 #include "ToolDocument.h"
 
@@ -120,38 +121,18 @@ std::string ApplyOption(TRenderOptions& o, std::string_view name, std::string_vi
   return "";
 }
 
-// Options take their value as the next argument or after '='.
 std::optional<TRenderOptions> ParseArguments(const std::vector<std::string>& args,
                                              std::ostream& err) {
   TRenderOptions o;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("--")) {
-      files.emplace_back(arg);
-      continue;
-    }
-    const size_t eq = arg.find('=');
-    std::string_view name = arg.substr(0, eq), value;
-    if (eq != std::string_view::npos)
-      value = arg.substr(eq + 1);
-    else if (i + 1 < args.size())
-      value = args[++i];
-    else {
-      err << "render: " << name << " needs a value\n";
-      return std::nullopt;
-    }
-    if (const std::string problem = ApplyOption(o, name, value); !problem.empty()) {
-      err << "render: " << problem << " (given '" << value << "')\n";
-      return std::nullopt;
-    }
-  }
-  if (files.size() != 2) {
-    err << "render: give the board file and the image file\n";
+  const auto apply = [&](std::string_view name, std::string_view value) {
+    return ApplyOption(o, name, value);
+  };
+  const auto files =
+      TToolArguments("render", {}).Split(args, 2, "the board file and the image file", apply, err);
+  if (!files)
     return std::nullopt;
-  }
-  o.In = files[0];
-  o.Out = files[1];
+  o.In = (*files)[0];
+  o.Out = (*files)[1];
   return o;
 }
 
