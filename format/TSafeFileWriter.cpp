@@ -167,9 +167,7 @@ int OpenPlainFile(const std::string& path, const struct stat& expected) {
   if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_dev != expected.st_dev || st.st_ino != expected.st_ino)
     return -1;
-  const int fd = file.Get();
-  file.Reset(-1); // hands the descriptor on instead of closing it
-  return fd;
+  return file.Release();
 }
 } // namespace
 
