@@ -56,6 +56,19 @@ void Bucket(T* head, size_t groups, GroupIndex groupIndex, std::vector<T*>& reco
 std::string CannotCreate(const std::string& fileName) {
   return "Neni mozne vytvorit soubor \"" + fileName + "\"";
 }
+
+// The warning a failed save shows: why, where the writer knows more than that it failed.
+std::string FailureText(const TSafeFileWriter& out, const std::string& fileName) {
+  switch (out.Failure()) {
+  case TSafeFileWriter::TFailure::FolderReadOnly:
+    return "Do slozky \"" + out.Folder() + "\" neni mozne zapisovat";
+  case TSafeFileWriter::TFailure::CopyKept:
+    return "Soubor \"" + fileName + "\" se nepodarilo prepsat, jeho puvodni obsah je v souboru \"" +
+           out.KeptCopy() + "\"";
+  default:
+    return CannotCreate(fileName);
+  }
+}
 } // namespace
 
 TSaveResult TTavlin::SaveToFile(const std::string& fileName) {
@@ -99,18 +112,7 @@ bool TTavlinWriter::WriteFile(const std::string& fileName) {
     if (out.Commit())
       return true;
   }
-  switch (out.Failure()) {
-  case TSafeFileWriter::TFailure::FolderReadOnly:
-    FFailureText = "Do slozky \"" + out.Folder() + "\" neni mozne zapisovat";
-    break;
-  case TSafeFileWriter::TFailure::CopyKept:
-    FFailureText = "Soubor \"" + fileName +
-                   "\" se nepodarilo prepsat, jeho puvodni obsah je v souboru \"" + out.KeptCopy() +
-                   "\"";
-    break;
-  default:
-    FFailureText = CannotCreate(fileName);
-  }
+  FFailureText = FailureText(out, fileName);
   return false;
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-
-class TTavlin;
 
 // What every board file must give, whatever its bytes. The bytes read into a document whose
 // invariants hold, and once read the board is stable through save and load: every read of a
