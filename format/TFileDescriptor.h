@@ -14,6 +14,12 @@ public:
     Close();
     FFd = fd;
   }
+  // Gives the descriptor up without closing it.
+  int Release() {
+    const int fd = FFd;
+    FFd = -1;
+    return fd;
+  }
   int Get() const { return FFd; }
   bool IsOpen() const { return FFd >= 0; }
   // Closes now and reports whether the system accepted the close (a deferred write error

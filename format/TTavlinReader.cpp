@@ -60,10 +60,26 @@ TLoadResult TTavlinReader::Load(const std::string& fileName) {
   // (8 bytes an entry: at most half the size of the file); larger ones to its hash map.
   FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
   TTavlinTokenizer tokens(file.Get());
+  return ParseAll(tokens, st.st_size == 0);
+}
+
+TLoadResult TTavlinReader::LoadBytes(std::string_view bytes) {
+  FNameTarget = &FTavlin.FName;
+  FTavlin.FVerze = 1;
+  FIndex.SetTableLimit(bytes.size() / 16);
+  TTavlinTokenizer tokens(bytes);
+  const TLoadResult result = ParseAll(tokens, bytes.empty());
+  FTavlin.FLoadResult = result;
+  FTavlin.FModified = false;
+  FTavlin.MarkSaved();
+  return result;
+}
+
+TLoadResult TTavlinReader::ParseAll(TTavlinTokenizer& tokens, bool empty) {
   Parse(tokens);
   if (FFoundTavlin)
     return TLoadResult::Board;
-  return st.st_size == 0 ? TLoadResult::Empty : TLoadResult::NotABoard;
+  return empty ? TLoadResult::Empty : TLoadResult::NotABoard;
 }
 
 TTavlinReader::TElement TTavlinReader::KindOf(std::string_view tag) {

@@ -26,6 +26,9 @@ public:
   // read, and says what it found. A read error raises InOutError; the file is closed on
   // every path.
   TLoadResult Load(const std::string& fileName);
+  // Reads the bytes as Load reads a file of them, into a document as LoadFromFile leaves it
+  // (its file name aside); says nothing.
+  TLoadResult LoadBytes(std::string_view bytes);
 
 private:
   enum class TElement : uint8_t {
@@ -54,6 +57,7 @@ private:
   };
 
   static TElement KindOf(std::string_view tag);
+  TLoadResult ParseAll(TTavlinTokenizer& tokens, bool empty);
   void Parse(TTavlinTokenizer& tokens);
   bool Closes(std::string_view tag) const;
   void Open(std::string_view tag);

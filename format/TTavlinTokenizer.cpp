@@ -33,6 +33,10 @@ constexpr std::array<unsigned char, 256> Classes = MakeClasses();
 
 TTavlinTokenizer::TTavlinTokenizer(int fd) : FFd(fd), FBuffer(new unsigned char[BlockSize]) {}
 
+TTavlinTokenizer::TTavlinTokenizer(std::string_view bytes)
+    : FPos(reinterpret_cast<const unsigned char*>(bytes.data())), FEnd(FPos + bytes.size()),
+      FDrained(true) {}
+
 bool TTavlinTokenizer::Refill() {
   if (FDrained)
     return false;

@@ -19,6 +19,8 @@ public:
   static constexpr size_t MaxToken = 255;
 
   explicit TTavlinTokenizer(int fd);
+  // Cuts the bytes as it would cut a file of them; they must outlive the tokenizer.
+  explicit TTavlinTokenizer(std::string_view bytes);
   TTavlinTokenizer(const TTavlinTokenizer&) = delete;
   TTavlinTokenizer& operator=(const TTavlinTokenizer&) = delete;
 
@@ -31,7 +33,7 @@ private:
   // Reads the next block; false at the end of the file.
   bool Refill();
 
-  int FFd;
+  int FFd = -1;
   std::unique_ptr<unsigned char[]> FBuffer;
   const unsigned char* FPos = nullptr;
   const unsigned char* FEnd = nullptr;

@@ -52,6 +52,23 @@ void Bucket(T* head, size_t groups, GroupIndex groupIndex, std::vector<T*>& reco
   for (T* r = head; r; r = r->Next)
     records[next[groupIndex(r->Skupina)]++] = r;
 }
+
+std::string CannotCreate(const std::string& fileName) {
+  return "Neni mozne vytvorit soubor \"" + fileName + "\"";
+}
+
+// The warning a failed save shows: why, where the writer knows more than that it failed.
+std::string FailureText(const TSafeFileWriter& out, const std::string& fileName) {
+  switch (out.Failure()) {
+  case TSafeFileWriter::TFailure::FolderReadOnly:
+    return "Do slozky \"" + out.Folder() + "\" neni mozne zapisovat";
+  case TSafeFileWriter::TFailure::CopyKept:
+    return "Soubor \"" + fileName + "\" se nepodarilo prepsat, jeho puvodni obsah je v souboru \"" +
+           out.KeptCopy() + "\"";
+  default:
+    return CannotCreate(fileName);
+  }
+}
 } // namespace
 
 TSaveResult TTavlin::SaveToFile(const std::string& fileName) {
@@ -66,14 +83,18 @@ bool TTavlin::SaveCopyToFile(const std::string& fileName) {
 // shows one warning; the document stays modified. No error escapes to the caller.
 TSaveResult TTavlinWriter::Save(const std::string& fileName) {
   FTavlin.FVerze = WrittenVersion;
+  // What is not a plain file (a device, a pipe, a dangling link) is left as it is, unasked.
+  if (!TSafeFileWriter::CanSaveTo(fileName)) {
+    MessageDlg(CannotCreate(fileName), TMsgDlgType::mtWarning, Buttons(mbOK));
+    return TSaveResult::Failed;
+  }
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 &&
       MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?", TMsgDlgType::mtConfirmation,
                  Buttons(mbYes) | Buttons(mbNo)) != mbYes)
     return TSaveResult::Declined;
   if (!WriteFile(fileName)) {
-    MessageDlg("Neni mozne vytvorit soubor \"" + fileName + "\"", TMsgDlgType::mtWarning,
-               Buttons(mbOK));
+    MessageDlg(FFailureText, TMsgDlgType::mtWarning, Buttons(mbOK));
     return TSaveResult::Failed;
   }
   FTavlin.FModified = false;
@@ -83,15 +104,29 @@ TSaveResult TTavlinWriter::Save(const std::string& fileName) {
 }
 
 bool TTavlinWriter::WriteFile(const std::string& fileName) {
+  // The points are numbered even when the file cannot be opened, as they always were.
   const TPointNumbering numbers(FTavlin.FBody, static_cast<uint32_t>(FTavlin.FBodCount));
-  FNumbers = &numbers;
   TSafeFileWriter out(fileName);
-  if (!out.Open())
-    return false;
+  if (out.Open()) {
+    WriteNumbered(out, numbers);
+    if (out.Commit())
+      return true;
+  }
+  FFailureText = FailureText(out, fileName);
+  return false;
+}
+
+void TTavlinWriter::WriteText(TBlockWriter& out) {
+  WriteNumbered(out, TPointNumbering(FTavlin.FBody, static_cast<uint32_t>(FTavlin.FBodCount)));
+}
+
+void TTavlinWriter::WriteNumbered(TBlockWriter& out, const TPointNumbering& numbers) {
+  FNumbers = &numbers;
   FOut = &out;
   SortByGroup();
   WriteDocument();
-  return out.Commit();
+  FOut = nullptr;
+  FNumbers = nullptr;
 }
 
 void TTavlinWriter::SortByGroup() {

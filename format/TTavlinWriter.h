@@ -10,7 +10,7 @@
 
 class TTavlin;
 enum class TSaveResult;
-class TSafeFileWriter;
+class TBlockWriter;
 class TPointNumbering;
 class TShortString;
 struct TSkupina;
@@ -26,6 +26,8 @@ public:
   TSaveResult Save(const std::string& fileName);
   // Writes the file without asking or reporting anything; false on any failure.
   bool WriteFile(const std::string& fileName);
+  // Writes the text a save puts in the file to out, and nothing else.
+  void WriteText(TBlockWriter& out);
 
 private:
   // Every file this writer makes is of this version, whatever version was read.
@@ -38,6 +40,7 @@ private:
     std::vector<size_t> Start;
   };
 
+  void WriteNumbered(TBlockWriter& out, const TPointNumbering& numbers);
   void SortByGroup();
   void WriteDocument();
   void WriteGroups();
@@ -57,7 +60,8 @@ private:
   void EndLine() { Text("\r\n"); }
 
   TTavlin& FTavlin;
-  TSafeFileWriter* FOut = nullptr;
+  std::string FFailureText; // the warning a failed WriteFile leaves for Save
+  TBlockWriter* FOut = nullptr;
   const TPointNumbering* FNumbers = nullptr;
   std::vector<TSkupina*> FGroups; // every group, in the order of writing
   TBuckets<TBod> FBody;

@@ -1,10 +1,14 @@
 #include "TReaderOracle.h"
 
 #include "RecordingMessageHandler.h"
+#include "TStringWriter.h"
 #include "TTavlin.h"
+#include "TTavlinReader.h"
+#include "TTavlinWriter.h"
 #include "TavlinInvariants.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -35,33 +39,43 @@ std::string Describe(const std::vector<TRecordingMessageHandler::TMessage>& mess
   return text;
 }
 
-// Reads a file into a new document; the file exists and is a plain file, so the reader has
-// nothing to tell the user.
-std::unique_ptr<TTavlin> Read(const std::string& fileName, std::string& fault) {
+std::string Ordinal(int index) {
+  static constexpr std::array<const char*, 4> names = {"first", "second", "third", "fourth"};
+  return index < int(names.size()) ? names[size_t(index)] : std::to_string(index + 1) + "th";
+}
+
+// A new empty document (the message that its name names no file is swallowed).
+std::unique_ptr<TTavlin> EmptyDocument() {
+  TRecordingMessageHandler quiet;
+  TMessageHandlerScope scope(quiet);
+  return std::make_unique<TTavlin>("/nonexistent-tavlin-fuzz/NONAME1");
+}
+
+// Reads bytes into a new document, which must come out sound; the reader has nothing to tell
+// the user about bytes.
+std::unique_ptr<TTavlin> Read(std::string_view bytes, const std::string& what, std::string& fault) {
+  auto tavlin = EmptyDocument();
   TRecordingMessageHandler messages;
   TMessageHandlerScope scope(messages);
-  auto tavlin = std::make_unique<TTavlin>(fileName);
+  TTavlinReader(*tavlin).LoadBytes(bytes);
   if (!messages.Messages().empty())
-    fault = "reading " + fileName + " showed a message:" + Describe(messages.Messages());
+    fault = "reading " + what + " showed a message:" + Describe(messages.Messages());
   else if (const std::string broken = CheckInvariants(*tavlin); !broken.empty())
-    fault = "after reading " + fileName + ": " + broken;
+    fault = "after reading " + what + ": " + broken;
   return tavlin;
 }
 
-// Saves over whatever the file holds; the save must end with its success message.
-std::string Save(TTavlin& tavlin, const std::string& fileName) {
+// The text a save of the document writes; the document must stay sound.
+std::string SaveText(TTavlin& tavlin, const std::string& what, std::string& fault) {
   TRecordingMessageHandler messages;
-  messages.Answer(mbYes);
   TMessageHandlerScope scope(messages);
-  tavlin.SaveToFile(fileName);
-  const auto& shown = messages.Messages();
-  if (shown.empty() || shown.back().Text != "Soubor \"" + fileName + "\" byl ulozen.")
-    return "saving " + fileName + " did not succeed:" + Describe(shown);
-  if (tavlin.IsModified())
-    return "the document is still modified after saving " + fileName;
-  if (const std::string broken = CheckInvariants(tavlin); !broken.empty())
-    return "after saving " + fileName + ": " + broken;
-  return {};
+  TStringWriter out;
+  TTavlinWriter(tavlin).WriteText(out);
+  if (!messages.Messages().empty())
+    fault = "saving " + what + " showed a message:" + Describe(messages.Messages());
+  else if (const std::string broken = CheckInvariants(tavlin); !broken.empty())
+    fault = "after saving " + what + ": " + broken;
+  return out.Take();
 }
 
 std::string CompareSummary(const TTavlin& read, const TTavlin& reread) {
@@ -80,16 +94,18 @@ std::string CompareSummary(const TTavlin& read, const TTavlin& reread) {
   field("version", 2, int(reread.GetVerze()));
   return out.str();
 }
+
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return std::to_string(at.first - a.begin());
+}
 } // namespace
 
 TReaderOracle::TReaderOracle(std::string folder) : FFolder(std::move(folder)) {}
 
 std::string TReaderOracle::Check(std::string_view input) const {
-  const std::string source = FFolder + "/input.tvl";
-  if (!WriteBytes(source, input))
-    return "cannot write the input to " + source;
   try {
-    return CheckRead(source);
+    return CheckRead(input);
   } catch (const std::exception& e) {
     return std::string("an exception escaped: ") + e.what();
   }
@@ -101,39 +117,64 @@ std::string TReaderOracle::Check(std::string_view input) const {
 // the points in whatever order the input left them. From the second save on the board must
 // alternate between exactly two texts: the fourth save is the second, byte for byte. Each
 // read must keep the counts, the name and the base unit.
-std::string TReaderOracle::CheckRead(const std::string& source) const {
+std::string TReaderOracle::CheckRead(std::string_view input) const {
   std::string fault;
-  const std::unique_ptr<TTavlin> read = Read(source, fault);
+  const std::unique_ptr<TTavlin> read = Read(input, "the input", fault);
   if (!fault.empty())
     return fault;
-  if (fault = Save(*read, SaveName(0)); !fault.empty())
+  std::array<std::string, SaveCount> saves;
+  saves[0] = SaveText(*read, "the input", fault);
+  if (!fault.empty())
     return fault;
   for (int i = 1; i < SaveCount; ++i) {
-    const std::unique_ptr<TTavlin> reread = Read(SaveName(i - 1), fault);
+    const std::string what = "the " + Ordinal(i - 1) + " save";
+    const std::unique_ptr<TTavlin> reread = Read(saves[size_t(i - 1)], what, fault);
     if (!fault.empty())
       return fault;
     if (fault = CompareSummary(*read, *reread); !fault.empty())
       return fault;
-    if (fault = Save(*reread, SaveName(i)); !fault.empty())
+    saves[size_t(i)] = SaveText(*reread, what, fault);
+    if (!fault.empty())
       return fault;
   }
-  std::string second, fourth;
-  if (!ReadBytes(SaveName(1), second) || !ReadBytes(SaveName(3), fourth))
-    return "cannot read the saved files back";
-  if (second != fourth) {
-    const auto at = std::mismatch(second.begin(), second.end(), fourth.begin(), fourth.end());
+  if (saves[1] != saves[3])
     return "the fourth save differs from the second, from byte " +
-           std::to_string(at.first - second.begin());
-  }
+           FirstDifference(saves[1], saves[3]);
+  return FFolder.empty() ? std::string() : CheckFileSave(input, saves[0]);
+}
+
+// The program reads the input from its file and saves it as the user does: the save must end
+// with its success message, leave the document unmodified and write the text saved in memory.
+std::string TReaderOracle::CheckFileSave(std::string_view input,
+                                         const std::string& firstSave) const {
+  const std::string source = FFolder + "/input.tvl";
+  const std::string target = FFolder + "/save1.tvl";
+  if (!WriteBytes(source, input))
+    return "cannot write the input to " + source;
+  TRecordingMessageHandler messages;
+  messages.Answer(mbYes);
+  TMessageHandlerScope scope(messages);
+  TTavlin tavlin(source);
+  if (!messages.Messages().empty())
+    return "reading " + source + " showed a message:" + Describe(messages.Messages());
+  tavlin.SaveToFile(target);
+  const auto& shown = messages.Messages();
+  if (shown.empty() || shown.back().Text != "Soubor \"" + target + "\" byl ulozen.")
+    return "saving " + target + " did not succeed:" + Describe(shown);
+  if (tavlin.IsModified())
+    return "the document is still modified after saving " + target;
+  std::string saved;
+  if (!ReadBytes(target, saved))
+    return "cannot read " + target + " back";
+  if (saved != firstSave)
+    return "the saved file differs from the save in memory, from byte " +
+           FirstDifference(saved, firstSave);
   return {};
 }
 
-std::string TReaderOracle::SaveName(int index) const {
-  return FFolder + "/save" + std::to_string(index + 1) + ".tvl";
-}
-
 void TReaderOracle::RemoveFiles() const {
+  if (FFolder.empty())
+    return;
   ::unlink((FFolder + "/input.tvl").c_str());
-  for (int i = 0; i < SaveCount; ++i)
-    ::unlink(SaveName(i).c_str());
+  ::unlink((FFolder + "/save1.tvl").c_str());
 }

@@ -8,10 +8,16 @@
 // save gives a sound document with the same counts, name and base unit, and the saved text
 // settles at once (as far as the reversed order of each read allows, see CheckRead). Shared
 // by the fuzzer and by the test that replays the inputs the fuzzer once failed.
+//
+// The round trips run in memory, through the reader and the writer over a buffer. Given a
+// folder, the oracle also reads the input from a file there and saves it through the program's
+// own save, which must end with its success message and give the same text as the save in
+// memory.
 class TReaderOracle {
 public:
+  TReaderOracle() = default;
   // Works in the given folder, which must exist and stays the caller's; the oracle replaces
-  // its files there (input.tvl, save1.tvl ... save4.tvl) on every check.
+  // its files there (input.tvl, save1.tvl) on every check.
   explicit TReaderOracle(std::string folder);
 
   // Empty when every property holds, otherwise a description of the first one broken.
@@ -23,7 +29,7 @@ public:
 private:
   static constexpr int SaveCount = 4;
 
-  std::string CheckRead(const std::string& source) const;
-  std::string SaveName(int index) const;
+  std::string CheckRead(std::string_view input) const;
+  std::string CheckFileSave(std::string_view input, const std::string& firstSave) const;
   std::string FFolder;
 };

@@ -3,17 +3,22 @@
 // behind. The saves run in forked children, which can be limited and killed.
 
 #include "TBoardGenerator.h"
+#include "TFileDescriptor.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +62,13 @@ pid_t SaveInChild(TTavlin& t, const std::string& file, Prepare prepare) {
   _exit(last == "Neni mozne vytvorit soubor \"" + file + "\"" ? WarnedExit : 1);
 }
 
+// Dates the file back two hours, past the age at which a leftover counts as stale.
+void MakeOld(const std::string& file) {
+  const timespec twoHoursAgo{time(nullptr) - 2 * 60 * 60, 0};
+  const timespec times[2] = {twoHoursAgo, twoHoursAgo};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+}
+
 std::set<std::string> FilesIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -77,15 +89,16 @@ protected:
     ASSERT_NE(oldBytes, newBytes);
   }
 
-  // The target holds one whole version and nothing else of ours is in the folder but
-  // temporary files named after the target.
+  // The target holds one whole version and nothing else is in the folder but temporary
+  // files of ours.
   void ExpectOldOrNew(const char* when) {
     SCOPED_TRACE(when);
     const std::string bytes = ReadFile(target);
     EXPECT_TRUE(bytes == oldBytes || bytes == newBytes)
         << "a partial file of " << bytes.size() << " bytes";
     for (const std::string& name : FilesIn(dir.Path()))
-      EXPECT_TRUE(name == "board.tvl" || name.starts_with(".board.tvl.tmp-")) << name;
+      EXPECT_TRUE(name == "board.tvl" || (name.starts_with(".tavlin-") && name.ends_with(".tmp")))
+          << name;
   }
 
   TempDir dir;
@@ -127,8 +140,9 @@ TEST_F(SaveFailureTest, AWriteFailingAtAnyOffsetKeepsTheOldFile) {
   }
 }
 
-// A save killed at a random moment leaves one whole version; the temporary file a killed save
-// could not remove is removed by the next save of that file, and only then.
+// A save killed at a random moment leaves one whole version. The temporary files the killed
+// saves could not remove stay while they are fresh (a save elsewhere might still be writing
+// them); once an hour old, the next save in the folder removes them.
 TEST_F(SaveFailureTest, ASaveKilledAtAnyMomentKeepsOneWholeVersion) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Save(*board, dir.File("timing.tvl")),
@@ -157,11 +171,18 @@ TEST_F(SaveFailureTest, ASaveKilledAtAnyMomentKeepsOneWholeVersion) {
 
   ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
   EXPECT_EQ(ReadFile(target), newBytes);
+  const std::set<std::string> leftovers = FilesIn(dir.Path());
+  for (const std::string& name : leftovers)
+    if (name != "board.tvl")
+      MakeOld(dir.File(name));
+  ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
   EXPECT_EQ(FilesIn(dir.Path()), std::set<std::string>{"board.tvl"});
 }
 
-// Only our own temporary files of the same file, of a process that is gone, are removed.
-TEST(StaleTemporaryFiles, OnlyThoseOfFinishedProcessesAreRemoved) {
+// A leftover is removed only when nothing may still want it: its process is gone, it is
+// over an hour old and nobody holds its lock. Copies kept by a write in place and names not
+// ours are never touched.
+TEST(StaleTemporaryFiles, OnlyOldUnlockedOnesOfFinishedProcessesAreRemoved) {
   TempDir dir;
   const pid_t gone = fork();
   if (gone == 0)
@@ -170,24 +191,44 @@ TEST(StaleTemporaryFiles, OnlyThoseOfFinishedProcessesAreRemoved) {
   ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
   const std::string dead = std::to_string(gone);
   const std::string alive = std::to_string(getppid());
-  const std::vector<std::string> kept = {
-      ".board.tvl.tmp-" + alive + "-0", // a save under way in a running program
-      ".board.tvl.tmp-" + std::to_string(getpid()) + "-999", // this process's own
-      ".other.tvl.tmp-" + dead + "-0",                       // another file's
-      "board.tvl.tmp-" + dead + "-0",                        // not our name
-      ".board.tvl.tmp-" + dead + "-0.bak",                   // not our name either
-      ".board.tvl.tmp-" + dead,                              // no counter
-      ".board.tvl.tmp-x" + dead + "-0"};
-  for (const std::string& name : kept)
-    WriteFile(dir.File(name), "keep");
-  WriteFile(dir.File(".board.tvl.tmp-" + dead + "-0"), "stale");
-  WriteFile(dir.File(".board.tvl.tmp-" + dead + "-17"), "stale");
+  const std::string own = std::to_string(getpid());
+  struct TCase {
+    std::string Name;
+    bool Old;
+    bool Locked;
+    bool Removed;
+  };
+  const std::vector<TCase> cases = {
+      {".tavlin-" + dead + "-0123abcd.tmp", true, false, true},
+      {".tavlin-" + dead + "-fedc9876.tmp", true, false, true},
+      {".tavlin-" + dead + "-00000001.tmp", false, false, false}, // fresh: maybe elsewhere
+      {".tavlin-" + dead + "-00000002.tmp", true, true, false},   // a save holds it
+      {".tavlin-" + alive + "-00000003.tmp", true, false, false}, // a running program's
+      {".tavlin-" + own + "-00000004.tmp", true, false, false},   // this process's own
+      {".tavlin-kopie-00000005.tvl", true, false, false},         // a kept copy
+      {".tavlin-" + dead + "-0000006.tmp", true, false, false},   // not our name
+      {".tavlin-" + dead + "-0000000g.tmp", true, false, false},
+      {".tavlin-" + dead + "-00000007.tmp.bak", true, false, false},
+      {"tavlin-" + dead + "-00000008.tmp", true, false, false},
+      {".board.tvl.tmp-" + dead + "-0", true, false, false}};
+  std::vector<std::unique_ptr<TFileDescriptor>> locks;
+  for (const TCase& c : cases) {
+    WriteFile(dir.File(c.Name), "leftover");
+    if (c.Old)
+      MakeOld(dir.File(c.Name));
+    if (c.Locked) {
+      locks.push_back(std::make_unique<TFileDescriptor>(open(dir.File(c.Name).c_str(), O_RDONLY)));
+      ASSERT_EQ(flock(locks.back()->Get(), LOCK_EX), 0);
+    }
+  }
 
   auto t = NewEmptyTavlin();
   ASSERT_EQ(Save(*t, dir.File("board.tvl")),
             "Soubor \"" + dir.File("board.tvl") + "\" byl ulozen.");
 
-  std::set<std::string> expected(kept.begin(), kept.end());
-  expected.insert("board.tvl");
+  std::set<std::string> expected = {"board.tvl"};
+  for (const TCase& c : cases)
+    if (!c.Removed)
+      expected.insert(c.Name);
   EXPECT_EQ(FilesIn(dir.Path()), expected);
 }

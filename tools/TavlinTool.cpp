@@ -7,6 +7,7 @@
 #include "RenderCommand.h"
 #include "ToolDispatch.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -32,6 +33,7 @@ const TToolCommand Commands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN); // a file size limit fails the write, not the process
   const std::vector<std::string> args(argv + 1, argv + argc);
   return RunTavlinTool(Commands, args, std::cout, std::cerr);
 }

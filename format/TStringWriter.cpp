@@ -1,0 +1,8 @@
+#include "TStringWriter.h"
+
+#include <utility>
+
+std::string TStringWriter::Take() {
+  Flush();
+  return std::exchange(FText, {});
+}
