@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-tavlin_ensure_packages
+tavlin_ensure_packages "${TAVLIN_TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 tavlin_build build

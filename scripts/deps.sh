@@ -1,12 +1,13 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the exact command and stops.
 
-# gerbv reads the fabrication files back in their tests. The last lines: the checkers of the
-# install and package tests, and the readers of exported drawings.
+# What the build needs; run.sh installs only these.
 TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev gerbv
-  desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils dpkg-dev
-  poppler-utils librsvg2-bin)
+  libgtest-dev libgmock-dev libbenchmark-dev)
+# What the tests check their output with, which test.sh adds: the install and package checkers,
+# gerbv for the fabrication files, and the readers of exported drawings.
+TAVLIN_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils
+  dpkg-dev gerbv poppler-utils librsvg2-bin)
 
 tavlin_missing_packages() {
   local missing=() pkg
