@@ -4,9 +4,9 @@
 // may be, so the PDFs are drawn at 1:2 (the same shapes, smaller); the SVGs at 1:1. The
 // counter peak_rss_mb is the process's peak resident memory so far.
 
-#include "TBenchBoard.h"
-#include "TBoardExport.h"
-#include "TTavlin.h"
+#include "bench/TBenchBoard.h"
+#include "model/TTavlin.h"
+#include "platform/qt/TBoardExport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // How long the fabrication files of a big board take: the whole output as `tavlin-tool gerber`
 // and the dialog write it (plan, five files, the move into the folder).
 
-#include "TBenchBoard.h"
-#include "TFabricationOutput.h"
+#include "bench/TBenchBoard.h"
+#include "format/TFabricationOutput.h"
 
 #include <benchmark/benchmark.h>
 

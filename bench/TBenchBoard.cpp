@@ -1,7 +1,7 @@
-#include "TBenchBoard.h"
+#include "bench/TBenchBoard.h"
 
-#include "TCanvasWriter.h"
-#include "TTavlin.h"
+#include "drawing/TCanvasWriter.h"
+#include "model/TTavlin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBoardGenerator.h"
-#include "TPohled.h"
+#include "bench/TBoardGenerator.h"
+#include "drawing/TPohled.h"
 
 #include <cstdint>
 #include <filesystem>

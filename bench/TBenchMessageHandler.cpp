@@ -1,4 +1,4 @@
-#include "TBenchMessageHandler.h"
+#include "bench/TBenchMessageHandler.h"
 
 TMsgDlgBtn TBenchMessageHandler::MessageDlg(const std::string& text, TMsgDlgType type,
                                             TMsgDlgButtons buttons) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageDialogs.h"
+#include "platform/MessageDialogs.h"
 
 // Keeps the benchmarks quiet: messages are dropped and every question (overwrite the file?)
 // is answered Yes, so a save always writes.

@@ -1,6 +1,6 @@
-#include "TBoardGenerator.h"
+#include "bench/TBoardGenerator.h"
 
-#include "TTavlin.h"
+#include "model/TTavlin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 // connections (see TBenchBoard). Run with --benchmark_repetitions=5 and read the medians; see
 // the Performance section of the README.
 
-#include "TBenchBoard.h"
-#include "TBenchMessageHandler.h"
-#include "TCanvasWriter.h"
-#include "TPohledGuard.h"
-#include "TQtCanvas.h"
-#include "TTavlin.h"
-#include "TTavlinIndex.h"
+#include "bench/TBenchBoard.h"
+#include "bench/TBenchMessageHandler.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TPohledGuard.h"
+#include "model/TTavlin.h"
+#include "model/TTavlinIndex.h"
+#include "platform/qt/TQtCanvas.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // tavlin-gen: writes a generated board file, for benchmarks and for trying big boards.
 
-#include "RecordingMessageHandler.h"
-#include "TBoardGenerator.h"
-#include "TTavlin.h"
+#include "bench/TBoardGenerator.h"
+#include "model/TTavlin.h"
+#include "platform/RecordingMessageHandler.h"
 
 #include <charconv>
 #include <filesystem>

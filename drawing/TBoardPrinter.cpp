@@ -1,8 +1,8 @@
-#include "TBoardPrinter.h"
+#include "drawing/TBoardPrinter.h"
 
-#include "TCanvasWriter.h"
-#include "TTavlin.h"
-#include "TavlinColors.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "model/TTavlin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TPrintCanvas.h"
-#include "TPrintLayout.h"
-#include "TPrintSettings.h"
+#include "drawing/TPrintLayout.h"
+#include "drawing/TPrintSettings.h"
+#include "platform/TPrintCanvas.h"
 
 class TTavlin;
 

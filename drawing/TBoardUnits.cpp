@@ -3,7 +3,7 @@
 // round one way are found exactly and not lost to a factor such as 1/25.4 that binary
 // fractions cannot hold.
 
-#include "TBoardUnits.h"
+#include "drawing/TBoardUnits.h"
 
 #include <cmath>
 #include <cstdio>

@@ -12,9 +12,9 @@
 // A base unit of 0 or below (a file may say so) is taken as 1, and a zoom of 0 as 1, so that
 // no conversion divides by zero.
 
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "Rounding.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 

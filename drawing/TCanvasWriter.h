@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TBoardBox.h"
-#include "TCanvas.h"
-#include "TPohled.h"
+#include "drawing/TPohled.h"
+#include "model/TBoardBox.h"
+#include "platform/TCanvas.h"
 
 #include <cstdint>
 

@@ -11,11 +11,11 @@
 // of a walk of the whole list. Each coordinate is widened from its 6-byte real once per
 // record, and the square root is skipped for anything that cannot beat the best distance.
 
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "Rounding.h"
-#include "TTavlin.h"
-#include "TTavlinIndex.h"
+#include "model/TTavlin.h"
+#include "model/TTavlinIndex.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
@@ -107,10 +107,10 @@ void TCanvasWriter::FindActive(TPohled& pohled, int32_t x, int32_t y) {
   pohled.ActiveObrysBod = nullptr;
   pohled.ActiveObrys = nullptr;
   pohled.ActiveSkupina = nullptr;
-  if (pohled.EditMode == 1) {
+  if (pohled.EditMode == EditSpoje) {
     FindActiveBod(pohled, bx, by);
     FindActiveSpoj(pohled, bx, by);
-  } else if (pohled.EditMode == 2) {
+  } else if (pohled.EditMode == EditObrysy) {
     FindActiveObrys(pohled, bx, by);
   }
   if (pohled.ActiveObrys)

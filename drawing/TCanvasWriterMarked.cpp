@@ -6,11 +6,11 @@
 // sees inside is what gets marked, at every zoom. Only the records that the document's spatial
 // index finds near the rectangle are looked at.
 
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "TMarkedMove.h"
-#include "TTavlin.h"
-#include "TTavlinIndex.h"
+#include "drawing/TMarkedMove.h"
+#include "model/TTavlin.h"
+#include "model/TTavlinIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ void TCanvasWriter::MarkInside(const TPohled& pohled, int32_t x1, int32_t y1, in
     return rect.Holds(BoardToScreenX(pohled, r->X), BoardToScreenY(pohled, r->Y));
   };
   TTavlinIndex& index = Document->GetIndex();
-  if (pohled.EditMode == 1) {
+  if (pohled.EditMode == EditSpoje) {
     index.VisitBody(box, [&](TBod* b, int64_t) {
       if (inside(b))
         Document->MarkBod(b);
@@ -80,7 +80,7 @@ void TCanvasWriter::MarkInside(const TPohled& pohled, int32_t x1, int32_t y1, in
       if (inside(s->Bod1) && inside(s->Bod2))
         Document->MarkSpoj(s);
     });
-  } else if (pohled.EditMode == 2) {
+  } else if (pohled.EditMode == EditObrysy) {
     index.VisitObrysy(box, [&](TObrys* o, int64_t) {
       if (!o->FirstBod)
         return;
@@ -99,14 +99,14 @@ void TCanvasWriter::MarkInside(const TPohled& pohled, int32_t x1, int32_t y1, in
 void TCanvasWriter::DeleteMarked(TPohled& pohled) {
   if (!Document)
     return;
-  if (pohled.EditMode == 1) {
+  if (pohled.EditMode == EditSpoje) {
     const std::vector<TSpoj*> spoje = MarkedIn(Document->GetSpoje());
     const std::vector<TBod*> body = MarkedIn(Document->GetBody());
     for (TSpoj* s : spoje)
       Document->DeleteSpoj(s);
     for (TBod* b : body)
       Document->DeleteBod(b);
-  } else if (pohled.EditMode == 2) {
+  } else if (pohled.EditMode == EditObrysy) {
     for (TObrys* o : MarkedIn(Document->GetObrysy()))
       Document->DeleteObrys(o);
   }

@@ -11,12 +11,12 @@
 // pixel (a point's circle and marker need its centre inside the area, and a line that lies
 // beyond an edge is clipped away), so the picture is the same as from a walk of every record.
 
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "Rounding.h"
-#include "TTavlin.h"
-#include "TTavlinIndex.h"
-#include "TavlinColors.h"
+#include "drawing/TavlinColors.h"
+#include "model/TTavlin.h"
+#include "model/TTavlinIndex.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,7 +227,7 @@ void TCanvasWriter::DrawObrys(const TPohled& p, const TObrys* obrys) {
   for (const TObrysBod* v = first; v; v = v->Next) {
     const TObrysBod* to = v->Next ? v->Next : first; // the last vertex closes the polygon
     DrawLine(p, v->X, v->Y, to->X, to->Y);
-    if (p.EditMode == 2)
+    if (p.EditMode == EditObrysy)
       DrawObrysBodMarker(p, v);
   }
 }
@@ -271,7 +271,7 @@ void TCanvasWriter::DrawBody(const TPohled& p) {
     Canvas->SetBrushColor(color);
     Canvas->SetPenColor(color);
     DrawBodCircle(p, sx, sy, BoardToScreenLen(p, b->HoleOut));
-    if (p.EditMode == 1)
+    if (p.EditMode == EditSpoje)
       DrawBodMarker(p, sx, sy, b);
   });
 }

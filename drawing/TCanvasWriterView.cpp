@@ -7,10 +7,10 @@
 // a pixel spans two board units or more; finer than that, the truncation of the offsets may
 // move it by a pixel.
 
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "Rounding.h"
-#include "TTavlin.h"
+#include "model/TTavlin.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "TEditStep.h"
+#include "drawing/TEditStep.h"
 
-#include "TTavlin.h"
+#include "model/TTavlin.h"
 
 void TEditStep::Begin(TTavlin* tavlin, std::string_view label) {
   End();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTavlinListener.h"
+#include "model/TTavlinListener.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "TMarkedMove.h"
+#include "drawing/TMarkedMove.h"
 
-#include "TTavlin.h"
+#include "model/TTavlin.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Real48.h"
-#include "TTavlinListener.h"
+#include "model/Real48.h"
+#include "model/TTavlinListener.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "TPohled.h"
+#include "drawing/TPohled.h"
 
 TPohled DefaultPohled() {
   TPohled p;

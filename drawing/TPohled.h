@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Real48.h"
+#include "model/Real48.h"
 
 #include <cstdint>
 
@@ -11,6 +11,9 @@ struct TObrysBod;
 struct TSkupina;
 
 enum TPointMode : uint8_t { PointNo = 0, PointOne = 1, PointAll = 2 };
+// What the mouse edits in a view: nothing (browsing), connections or outlines. EditMode may hold
+// any other value too, which edits nothing either.
+enum TEditMode : uint8_t { EditView = 0, EditSpoje = 1, EditObrysy = 2 };
 
 // The state of one view: what is under the mouse, what is dragged, which board point is at the
 // centre, zoom and grid, modes, the drawing area and the flags that tie mouse handling to
@@ -51,7 +54,7 @@ struct TPohled {
   uint16_t Zoom = 0;
   int32_t BaseUnit = 0;
   TPointMode PointMode = PointNo;
-  uint8_t EditMode = 0; // 0 view, 1 connections, 2 outlines
+  uint8_t EditMode = EditView; // a TEditMode
   bool ButtonDown = false;
   bool Panning = false;
 };

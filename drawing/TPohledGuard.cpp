@@ -1,6 +1,6 @@
-#include "TPohledGuard.h"
+#include "drawing/TPohledGuard.h"
 
-#include "TTavlin.h"
+#include "model/TTavlin.h"
 
 TPohledGuard::TPohledGuard(TTavlin* tavlin, TPohled& pohled) : FPohled(pohled) {
   SetTavlin(tavlin);

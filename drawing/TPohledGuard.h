@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPohled.h"
-#include "TTavlinListener.h"
+#include "drawing/TPohled.h"
+#include "model/TTavlinListener.h"
 
 // Keeps one view's TPohled from ever referring to a record the document has freed.
 //

@@ -1,7 +1,7 @@
-#include "TPrintLayout.h"
+#include "drawing/TPrintLayout.h"
 
-#include "TCanvasWriter.h"
-#include "TPohled.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TPohled.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TBoardBox.h"
-#include "TPrintCanvas.h"
-#include "TPrintSettings.h"
+#include "drawing/TPrintSettings.h"
+#include "model/TBoardBox.h"
+#include "platform/TPrintCanvas.h"
 
 #include <optional>
 #include <vector>

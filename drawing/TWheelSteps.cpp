@@ -1,4 +1,4 @@
-#include "TWheelSteps.h"
+#include "drawing/TWheelSteps.h"
 
 #include <algorithm>
 

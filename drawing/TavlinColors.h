@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCanvas.h"
+#include "platform/TCanvas.h"
 
 // The colours of a board view. Colour carries state: active objects are red, marked ones pink,
 // the outlines of marked groups magenta; markers are lime on the active point or vertex and

@@ -1,4 +1,4 @@
-#include "TBlockWriter.h"
+#include "format/TBlockWriter.h"
 
 #include <cstring>
 

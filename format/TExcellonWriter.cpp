@@ -1,4 +1,4 @@
-#include "TExcellonWriter.h"
+#include "format/TExcellonWriter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,12 @@
-#include "TFabricationOutput.h"
+#include "format/TFabricationOutput.h"
 
-#include "TExcellonWriter.h"
-#include "TFabricationPlan.h"
-#include "TGerberJobWriter.h"
-#include "TGerberWriter.h"
-#include "TSafeFileWriter.h"
-#include "TTavlin.h"
-#include "TavlinUtf8.h"
+#include "format/TExcellonWriter.h"
+#include "format/TFabricationPlan.h"
+#include "format/TGerberJobWriter.h"
+#include "format/TGerberWriter.h"
+#include "format/TSafeFileWriter.h"
+#include "format/TavlinUtf8.h"
+#include "model/TTavlin.h"
 
 #include <cerrno>
 #include <cstdlib>

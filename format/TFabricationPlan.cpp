@@ -1,8 +1,9 @@
-#include "TFabricationPlan.h"
+#include "format/TFabricationPlan.h"
 
-#include "TFabricationScale.h"
-#include "TTavlin.h"
-#include "TavlinUtf8.h"
+#include "format/TFabricationScale.h"
+#include "format/TavlinUtf8.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlin.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,28 +38,20 @@ std::string GroupName(const TSkupina* g) {
   return g ? "skupiny \"" + NameToUtf8(g->Name.View()) + "\"" : "bez skupiny";
 }
 
-// The groups of the tree in the order the document window lists them, parents first.
-void WalkGroups(const TSkupina* first, std::vector<const TSkupina*>& out) {
-  for (const TSkupina* g = first; g; g = g->Next) {
-    out.push_back(g);
-    WalkGroups(g->FirstChild, out);
-  }
-}
-
-// The first group of that name, or nil.
+// The first group of that name in the order the document window lists them, or nil.
 const TSkupina* FindGroup(const TTavlin& tavlin, const std::string& utf8Name) {
-  std::vector<const TSkupina*> groups;
-  WalkGroups(tavlin.GetSkupiny(), groups);
-  for (const TSkupina* g : groups)
-    if (NameToUtf8(g->Name.View()) == utf8Name)
-      return g;
+  for (TConstSkupinaWalker w(tavlin.GetSkupiny()); w.Next();)
+    if (w.Entering() && NameToUtf8(w.Group()->Name.View()) == utf8Name)
+      return w.Group();
   return nullptr;
 }
 
 std::unordered_set<const TSkupina*> Subtree(const TSkupina* root) {
-  std::vector<const TSkupina*> groups{root};
-  WalkGroups(root->FirstChild, groups);
-  return {groups.begin(), groups.end()};
+  std::unordered_set<const TSkupina*> groups;
+  for (auto w = TConstSkupinaWalker::Subtree(root); w.Next();)
+    if (w.Entering())
+      groups.insert(w.Group());
+  return groups;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFabricationOptions.h"
-#include "TGerberWriter.h"
+#include "format/TFabricationOptions.h"
+#include "format/TGerberWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "TFabricationScale.h"
+#include "format/TFabricationScale.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "TFileDescriptor.h"
+#include "format/TFileDescriptor.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
-#include "TGerberJobWriter.h"
+#include "format/TGerberJobWriter.h"
 
-#include "TFabricationScale.h"
-#include "TavlinUtf8.h"
+#include "format/TFabricationScale.h"
+#include "format/TavlinUtf8.h"
 
 #include <cstdio>
 

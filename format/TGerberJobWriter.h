@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TGerberWriter.h"
+#include "format/TGerberWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "TGerberWriter.h"
+#include "format/TGerberWriter.h"
 
-#include "TFabricationScale.h"
+#include "format/TFabricationScale.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "TItemScanner.h"
+#include "format/TItemScanner.h"
 
-#include "TavlinNumbers.h"
+#include "format/TavlinNumbers.h"
 
 namespace {
 // Bit 1: digit, bit 2: ".", bit 4: "-".

@@ -1,4 +1,4 @@
-#include "TPointIndex.h"
+#include "format/TPointIndex.h"
 
 #include <algorithm>
 

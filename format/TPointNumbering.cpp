@@ -1,6 +1,6 @@
-#include "TPointNumbering.h"
+#include "format/TPointNumbering.h"
 
-#include "TavlinTypes.h"
+#include "model/TavlinTypes.h"
 
 #include <algorithm>
 

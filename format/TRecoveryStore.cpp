@@ -1,4 +1,4 @@
-#include "TRecoveryStore.h"
+#include "format/TRecoveryStore.h"
 
 #include <algorithm>
 #include <atomic>

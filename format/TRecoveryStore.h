@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFileDescriptor.h"
+#include "format/TFileDescriptor.h"
 
 #include <functional>
 #include <map>

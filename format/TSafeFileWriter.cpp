@@ -1,4 +1,4 @@
-#include "TSafeFileWriter.h"
+#include "format/TSafeFileWriter.h"
 
 #include <cerrno>
 #include <climits>

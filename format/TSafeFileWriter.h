@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBlockWriter.h"
-#include "TFileDescriptor.h"
+#include "format/TBlockWriter.h"
+#include "format/TFileDescriptor.h"
 
 #include <cstddef>
 #include <string>

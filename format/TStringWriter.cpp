@@ -1,4 +1,4 @@
-#include "TStringWriter.h"
+#include "format/TStringWriter.h"
 
 #include <utility>
 

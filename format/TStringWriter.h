@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBlockWriter.h"
+#include "format/TBlockWriter.h"
 
 #include <string>
 

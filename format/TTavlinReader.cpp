@@ -1,11 +1,11 @@
-#include "TTavlinReader.h"
+#include "format/TTavlinReader.h"
 
-#include "MessageDialogs.h"
-#include "TFileDescriptor.h"
-#include "TItemScanner.h"
-#include "TTavlin.h"
-#include "TTavlinTokenizer.h"
-#include "TavlinNumbers.h"
+#include "format/TFileDescriptor.h"
+#include "format/TItemScanner.h"
+#include "format/TTavlinTokenizer.h"
+#include "format/TavlinNumbers.h"
+#include "model/TTavlin.h"
+#include "platform/MessageDialogs.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,64 +13,48 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace {
-void WarnUnreadable(const std::string& fileName) {
-  MessageDlg("Soubor \"" + fileName + "\" se nepodarilo nacist.", TMsgDlgType::mtWarning,
-             Buttons(mbOK));
-}
-} // namespace
-
-void TTavlin::LoadFromFile(const std::string& fileName) {
-  FVerze = 1;
-  FLoadResult = TTavlinReader(*this).Load(fileName);
-  FFileName = fileName;
-  FModified = false;
-  MarkSaved();
+TLoadOutcome TTavlinReader::Unreadable(const std::string& fileName) {
+  const std::string text = "Soubor \"" + fileName + "\" se nepodarilo nacist.";
+  FMessages.MessageDlg(text, TMsgDlgType::mtWarning, Buttons(mbOK));
+  return {TLoadResult::Unreadable, text};
 }
 
 // Only a name that names nothing makes a new document; anything that is there but cannot be
 // read as a file (a folder, a pipe or a device, a file without read permission, a path that
 // cannot be examined) gets the warning instead.
-TLoadResult TTavlinReader::Load(const std::string& fileName) {
-  FNameTarget = &FTavlin.FName;
+TLoadOutcome TTavlinReader::Load(const std::string& fileName) {
   struct stat st;
   if (::stat(fileName.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
-      ShowMessage("Vytvoren tavlin, ktery bude ulozen jako: \r" + fileName);
-      return TLoadResult::Missing;
+      const std::string text = "Vytvoren tavlin, ktery bude ulozen jako: \r" + fileName;
+      FMessages.ShowMessage(text);
+      return {TLoadResult::Missing, text};
     }
-    WarnUnreadable(fileName);
-    return TLoadResult::Unreadable;
+    return Unreadable(fileName);
   }
-  if (S_ISDIR(st.st_mode)) {
-    WarnUnreadable(fileName);
-    return TLoadResult::Unreadable;
-  }
+  if (S_ISDIR(st.st_mode))
+    return Unreadable(fileName);
   // Only a plain file is read. A pipe without a writer would keep the open waiting, and a
   // device such as /dev/zero would keep the reader reading, for ever; the open does not wait
   // and the check is made on what was opened, whatever the name named a moment before.
   TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    WarnUnreadable(fileName);
-    return TLoadResult::Unreadable;
-  }
+  if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return Unreadable(fileName);
   ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK); // reads may wait
   // Every point line the writer makes is longer than 16 characters, so the numbers of its
   // files stay below a sixteenth of the file's size. Up to there they go to the number table
   // (8 bytes an entry: at most half the size of the file); larger ones to its hash map.
   FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
   TTavlinTokenizer tokens(file.Get());
-  return ParseAll(tokens, st.st_size == 0);
+  return {ParseAll(tokens, st.st_size == 0), {}};
 }
 
 TLoadResult TTavlinReader::LoadBytes(std::string_view bytes) {
-  FNameTarget = &FTavlin.FName;
-  FTavlin.FVerze = 1;
+  FTavlin.SetVerze(1);
   FIndex.SetTableLimit(bytes.size() / 16);
   TTavlinTokenizer tokens(bytes);
   const TLoadResult result = ParseAll(tokens, bytes.empty());
-  FTavlin.FLoadResult = result;
-  FTavlin.FModified = false;
+  FTavlin.SetModified(false);
   FTavlin.MarkSaved();
   return result;
 }
@@ -140,12 +124,12 @@ void TTavlinReader::Open(std::string_view tag) {
   Push(kind, tag);
   switch (kind) {
   case TElement::Tavlin:
-    FNameTarget = &FTavlin.FName;
+    FNamedGroup = nullptr;
     FFoundTavlin = true;
     break;
   case TElement::Skupina:
     FSkupina = FTavlin.AddSkupina(FSkupina);
-    FNameTarget = &FSkupina->Name;
+    FNamedGroup = FSkupina;
     FAttrTarget = &FSkupina->Flags;
     break;
   case TElement::Obrys:
@@ -167,8 +151,11 @@ void TTavlinReader::Close() {
 
 void TTavlinReader::HandleText(TElement kind, std::string_view text) {
   switch (kind) {
-  case TElement::Nazev:
-    *FNameTarget = text; // the name keeps its first 64 characters
+  case TElement::Nazev: // a name keeps its first 64 characters
+    if (FNamedGroup)
+      FNamedGroup->Name = text;
+    else
+      FTavlin.SetName(text);
     break;
   case TElement::Body:
     ReadBod(text);
@@ -194,7 +181,7 @@ void TTavlinReader::HandleText(TElement kind, std::string_view text) {
 }
 
 uint32_t TTavlinReader::CoordinateScale() const {
-  return FTavlin.FVerze == 1 ? 1000 : 1;
+  return FTavlin.GetVerze() == 1 ? 1000 : 1;
 }
 
 // A point item without sizes gets sizes 0, not the defaults of a new point.
@@ -269,7 +256,7 @@ void TTavlinReader::ReadObrysBod(std::string_view item) {
 }
 
 void TTavlinReader::ReadVerze(std::string_view item) {
-  FTavlin.FVerze = static_cast<uint8_t>(TItemScanner(item).Integer());
+  FTavlin.SetVerze(static_cast<uint8_t>(TItemScanner(item).Integer()));
 }
 
 // Views divide by the base unit, so a base unit of 0 (or one without digits, or one beyond
@@ -277,7 +264,7 @@ void TTavlinReader::ReadVerze(std::string_view item) {
 void TTavlinReader::ReadBaseUnit(std::string_view item) {
   const uint32_t unit = TItemScanner(item).IntegerPartOfReal();
   if (unit != 0 && unit <= uint32_t(INT32_MAX))
-    FTavlin.FBaseUnit = static_cast<int32_t>(unit);
+    FTavlin.SetBaseUnit(static_cast<int32_t>(unit));
 }
 
 void TTavlinReader::ReadAttr(std::string_view item) {

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "Real48.h"
-#include "TPointIndex.h"
+#include "format/TPointIndex.h"
+#include "model/Real48.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class TMessageHandler;
 class TTavlin;
 enum class TLoadResult;
+struct TLoadOutcome;
 class TTavlinTokenizer;
-class TShortString;
 struct TSkupina;
 struct TObrys;
 
@@ -20,14 +21,16 @@ struct TObrys;
 // explicit stack, not in the call stack, so any depth of nesting is safe.
 class TTavlinReader {
 public:
-  explicit TTavlinReader(TTavlin& tavlin) : FTavlin(tavlin) {}
+  // What the reader has to tell the user goes to messages.
+  TTavlinReader(TTavlin& tavlin, TMessageHandler& messages)
+      : FTavlin(tavlin), FMessages(messages) {}
 
   // Reads the file, or tells the user that it does not exist (a new document) or cannot be
   // read, and says what it found. A read error raises InOutError; the file is closed on
   // every path.
-  TLoadResult Load(const std::string& fileName);
+  TLoadOutcome Load(const std::string& fileName);
   // Reads the bytes as Load reads a file of them, into a document as LoadFromFile leaves it
-  // (its file name aside); says nothing.
+  // (its file name and load outcome aside); says nothing.
   TLoadResult LoadBytes(std::string_view bytes);
 
 private:
@@ -57,6 +60,7 @@ private:
   };
 
   static TElement KindOf(std::string_view tag);
+  TLoadOutcome Unreadable(const std::string& fileName);
   TLoadResult ParseAll(TTavlinTokenizer& tokens, bool empty);
   void Parse(TTavlinTokenizer& tokens);
   bool Closes(std::string_view tag) const;
@@ -76,9 +80,10 @@ private:
   uint32_t CoordinateScale() const;
 
   TTavlin& FTavlin;
+  TMessageHandler& FMessages;
   TSkupina* FSkupina = nullptr;
   TObrys* FObrys = nullptr;
-  TShortString* FNameTarget = nullptr;
+  TSkupina* FNamedGroup = nullptr; // whose name a NAZEV sets; nil for the board's own
   uint8_t* FAttrTarget = nullptr;
   TPointIndex FIndex;
   TPendingSpoj FPending[SpojBatch];

@@ -1,6 +1,6 @@
-#include "TTavlinTokenizer.h"
+#include "format/TTavlinTokenizer.h"
 
-#include "PlatformErrors.h"
+#include "platform/PlatformErrors.h"
 
 #include <algorithm>
 #include <array>

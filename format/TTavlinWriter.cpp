@@ -1,10 +1,11 @@
-#include "TTavlinWriter.h"
+#include "format/TTavlinWriter.h"
 
-#include "MessageDialogs.h"
-#include "TPointNumbering.h"
-#include "TSafeFileWriter.h"
-#include "TTavlin.h"
-#include "TavlinNumbers.h"
+#include "format/TPointNumbering.h"
+#include "format/TSafeFileWriter.h"
+#include "format/TavlinNumbers.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlin.h"
+#include "platform/MessageDialogs.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -71,53 +72,48 @@ std::string FailureText(const TSafeFileWriter& out, const std::string& fileName)
 }
 } // namespace
 
-TSaveResult TTavlin::SaveToFile(const std::string& fileName) {
-  return TTavlinWriter(*this).Save(fileName);
-}
-
-bool TTavlin::SaveCopyToFile(const std::string& fileName) {
-  return TTavlinWriter(*this).WriteFile(fileName);
-}
-
 // A failure to create, write, flush or rename the file leaves the old file as it was and
 // shows one warning; the document stays modified. No error escapes to the caller.
-TSaveResult TTavlinWriter::Save(const std::string& fileName) {
-  FTavlin.FVerze = WrittenVersion;
+TSaveOutcome TTavlinWriter::Save(const std::string& fileName) {
+  FTavlin.SetVerze(WrittenVersion);
   // What is not a plain file (a device, a pipe, a dangling link) is left as it is, unasked.
-  if (!TSafeFileWriter::CanSaveTo(fileName)) {
-    MessageDlg(CannotCreate(fileName), TMsgDlgType::mtWarning, Buttons(mbOK));
-    return TSaveResult::Failed;
-  }
+  if (!TSafeFileWriter::CanSaveTo(fileName))
+    return Fail({TSaveResult::Failed, CannotCreate(fileName)});
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 &&
-      MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?", TMsgDlgType::mtConfirmation,
-                 Buttons(mbYes) | Buttons(mbNo)) != mbYes)
-    return TSaveResult::Declined;
-  if (!WriteFile(fileName)) {
-    MessageDlg(FFailureText, TMsgDlgType::mtWarning, Buttons(mbOK));
-    return TSaveResult::Failed;
-  }
-  FTavlin.FModified = false;
+      FMessages.MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?",
+                           TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo)) != mbYes)
+    return {TSaveResult::Declined, {}};
+  const TSaveOutcome written = WriteFile(fileName);
+  if (!written.Saved())
+    return Fail(written);
+  FTavlin.SetModified(false);
   FTavlin.MarkSaved();
-  MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation, Buttons(mbOK));
-  return TSaveResult::Saved;
+  FMessages.MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation,
+                       Buttons(mbOK));
+  return written;
 }
 
-bool TTavlinWriter::WriteFile(const std::string& fileName) {
+TSaveOutcome TTavlinWriter::Fail(const TSaveOutcome& failure) {
+  FMessages.MessageDlg(failure.Reason, TMsgDlgType::mtWarning, Buttons(mbOK));
+  return failure;
+}
+
+TSaveOutcome TTavlinWriter::WriteFile(const std::string& fileName) {
   // The points are numbered even when the file cannot be opened, as they always were.
-  const TPointNumbering numbers(FTavlin.FBody, static_cast<uint32_t>(FTavlin.FBodCount));
+  const TPointNumbering numbers(FTavlin.GetBody(), static_cast<uint32_t>(FTavlin.GetBodCount()));
   TSafeFileWriter out(fileName);
   if (out.Open()) {
     WriteNumbered(out, numbers);
     if (out.Commit())
-      return true;
+      return {TSaveResult::Saved, {}};
   }
-  FFailureText = FailureText(out, fileName);
-  return false;
+  return {TSaveResult::Failed, FailureText(out, fileName)};
 }
 
 void TTavlinWriter::WriteText(TBlockWriter& out) {
-  WriteNumbered(out, TPointNumbering(FTavlin.FBody, static_cast<uint32_t>(FTavlin.FBodCount)));
+  WriteNumbered(out,
+                TPointNumbering(FTavlin.GetBody(), static_cast<uint32_t>(FTavlin.GetBodCount())));
 }
 
 void TTavlinWriter::WriteNumbered(TBlockWriter& out, const TPointNumbering& numbers) {
@@ -131,17 +127,9 @@ void TTavlinWriter::WriteNumbered(TBlockWriter& out, const TPointNumbering& numb
 
 void TTavlinWriter::SortByGroup() {
   FGroups.clear();
-  for (TSkupina* g = FTavlin.FSkupiny; g;) {
-    FGroups.push_back(g);
-    if (g->FirstChild) {
-      g = g->FirstChild;
-      continue;
-    }
-    while (g && !g->Next)
-      g = g->Parent;
-    if (g)
-      g = g->Next;
-  }
+  for (TSkupinaWalker w(FTavlin.GetSkupiny()); w.Next();)
+    if (w.Entering())
+      FGroups.push_back(w.Group());
   std::unordered_map<const TSkupina*, size_t> index;
   index.reserve(FGroups.size());
   for (size_t i = 0; i < FGroups.size(); ++i)
@@ -160,19 +148,19 @@ void TTavlinWriter::SortByGroup() {
     lastIndex = it != index.end() ? it->second : ungrouped + 1;
     return lastIndex;
   };
-  Bucket(FTavlin.FBody, FGroups.size(), groupIndex, FBody.Records, FBody.Start);
-  Bucket(FTavlin.FObrysy, FGroups.size(), groupIndex, FObrysy.Records, FObrysy.Start);
+  Bucket(FTavlin.GetBody(), FGroups.size(), groupIndex, FBody.Records, FBody.Start);
+  Bucket(FTavlin.GetObrysy(), FGroups.size(), groupIndex, FObrysy.Records, FObrysy.Start);
 }
 
 // Points and outlines without a group follow the groups, laid out as the content of a root
 // group, and only when there are any.
 void TTavlinWriter::WriteDocument() {
   Text("<TAVLIN>\r\n");
-  WriteNazev(FTavlin.FName, 1);
+  WriteNazev(TShortString(FTavlin.GetName()), 1);
   Text(" <VERZE>");
   Decimal(WrittenVersion);
   Text("</VERZE>\r\n <BASE_UNIT>");
-  Real(FTavlin.FBaseUnit);
+  Real(FTavlin.GetBaseUnit());
   Text("</BASE_UNIT>\r\n");
   WriteGroups();
   const size_t ungrouped = FGroups.size();
@@ -183,31 +171,18 @@ void TTavlinWriter::WriteDocument() {
   Text("</TAVLIN>\r\n");
 }
 
-// The tree is walked through its Parent links, not by recursion, so any depth is safe.
+// The groups in the order SortByGroup numbered them, each around the groups below it.
 void TTavlinWriter::WriteGroups() {
-  size_t depth = 1;
   size_t index = 0;
-  for (TSkupina* g = FTavlin.FSkupiny; g;) {
+  for (TSkupinaWalker w(FTavlin.GetSkupiny()); w.Next();) {
+    const size_t depth = w.Depth() + 1;
     Indent(depth);
-    Text("<SKUPINA>\r\n");
-    WriteGroupContent(index++, depth);
-    if (g->FirstChild) {
-      g = g->FirstChild;
-      ++depth;
+    if (!w.Entering()) {
+      Text("</SKUPINA>\r\n");
       continue;
     }
-    for (;;) {
-      Indent(depth);
-      Text("</SKUPINA>\r\n");
-      if (g->Next) {
-        g = g->Next;
-        break;
-      }
-      g = g->Parent;
-      if (!g)
-        break;
-      --depth;
-    }
+    Text("<SKUPINA>\r\n");
+    WriteGroupContent(index++, depth);
   }
 }
 
@@ -276,8 +251,8 @@ void TTavlinWriter::WriteSpoje() {
   Text(" <SPOJE>\r\n");
   // Two walks run ahead of the one that writes: the first fetches the end points of the
   // connections, the second, once those are there, what their numbers are looked up in.
-  const TSpoj* points = FTavlin.FSpoje;
-  const TSpoj* numbers = FTavlin.FSpoje;
+  const TSpoj* points = FTavlin.GetSpoje();
+  const TSpoj* numbers = FTavlin.GetSpoje();
   for (size_t k = 0; k < 2 * FetchAhead && points; ++k, points = points->Next) {
     __builtin_prefetch(&points->Bod1->Number);
     __builtin_prefetch(&points->Bod2->Number);
@@ -287,7 +262,7 @@ void TTavlinWriter::WriteSpoje() {
       numbers = numbers->Next;
     }
   }
-  for (const TSpoj* s = FTavlin.FSpoje; s; s = s->Next) {
+  for (const TSpoj* s = FTavlin.GetSpoje(); s; s = s->Next) {
     if (points) {
       __builtin_prefetch(&points->Bod1->Number);
       __builtin_prefetch(&points->Bod2->Number);

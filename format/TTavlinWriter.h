@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Real48.h"
+#include "model/Real48.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+class TMessageHandler;
 class TTavlin;
-enum class TSaveResult;
+struct TSaveOutcome;
 class TBlockWriter;
 class TPointNumbering;
 class TShortString;
@@ -18,14 +19,15 @@ struct TBod;
 struct TObrys;
 
 // Writes a document in the board file format: asks before it replaces a file, renumbers the
-// points, writes the text and reports the outcome in a message box.
+// points, writes the text and reports the outcome in a message box of the given handler.
 class TTavlinWriter {
 public:
-  explicit TTavlinWriter(TTavlin& tavlin) : FTavlin(tavlin) {}
+  TTavlinWriter(TTavlin& tavlin, TMessageHandler& messages)
+      : FTavlin(tavlin), FMessages(messages) {}
 
-  TSaveResult Save(const std::string& fileName);
-  // Writes the file without asking or reporting anything; false on any failure.
-  bool WriteFile(const std::string& fileName);
+  TSaveOutcome Save(const std::string& fileName);
+  // Writes the file without asking or reporting anything.
+  TSaveOutcome WriteFile(const std::string& fileName);
   // Writes the text a save puts in the file to out, and nothing else.
   void WriteText(TBlockWriter& out);
 
@@ -40,6 +42,7 @@ private:
     std::vector<size_t> Start;
   };
 
+  TSaveOutcome Fail(const TSaveOutcome& failure); // shows the reason
   void WriteNumbered(TBlockWriter& out, const TPointNumbering& numbers);
   void SortByGroup();
   void WriteDocument();
@@ -60,7 +63,7 @@ private:
   void EndLine() { Text("\r\n"); }
 
   TTavlin& FTavlin;
-  std::string FFailureText; // the warning a failed WriteFile leaves for Save
+  TMessageHandler& FMessages;
   TBlockWriter* FOut = nullptr;
   const TPointNumbering* FNumbers = nullptr;
   std::vector<TSkupina*> FGroups; // every group, in the order of writing

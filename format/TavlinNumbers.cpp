@@ -1,6 +1,6 @@
-#include "TavlinNumbers.h"
+#include "format/TavlinNumbers.h"
 
-#include "Rounding.h"
+#include "platform/Rounding.h"
 
 #include <charconv>
 #include <cmath>

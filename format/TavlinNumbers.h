@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Real48.h"
+#include "model/Real48.h"
 
 #include <cstddef>
 #include <cstdint>

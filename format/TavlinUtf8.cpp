@@ -1,6 +1,6 @@
-#include "TavlinUtf8.h"
+#include "format/TavlinUtf8.h"
 
-#include "CodePage1250.h"
+#include "platform/CodePage1250.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // failure prints the broken property and aborts, so libFuzzer keeps the input as a crash. The
 // oracle reads and saves in memory, so the fuzzer leaves no file behind, however it ends.
 
-#include "TReaderOracle.h"
+#include "fuzz/TReaderOracle.h"
 
 #include <cstdint>
 #include <cstdio>

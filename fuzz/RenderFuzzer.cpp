@@ -5,13 +5,13 @@
 // canvas is left unlocked, the same view draws the same calls twice, and drawing leaves the
 // document sound. A broken property prints itself and aborts.
 
-#include "RecordingMessageHandler.h"
-#include "TCanvasWriter.h"
-#include "TPohled.h"
-#include "TRecordingCanvas.h"
-#include "TTavlin.h"
-#include "TTavlinReader.h"
-#include "TavlinInvariants.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TPohled.h"
+#include "format/TTavlinReader.h"
+#include "model/TTavlin.h"
+#include "model/TavlinInvariants.h"
+#include "platform/RecordingMessageHandler.h"
+#include "platform/TRecordingCanvas.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,8 +38,8 @@ std::unique_ptr<TTavlin> ReadBoard(const std::vector<uint8_t>& bytes) {
   TRecordingMessageHandler quiet;
   TMessageHandlerScope scope(quiet);
   auto tavlin = std::make_unique<TTavlin>("/nonexistent-tavlin-fuzz/NONAME1");
-  TTavlinReader(*tavlin).LoadBytes(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  TTavlinReader(*tavlin, quiet)
+      .LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return tavlin;
 }
 

@@ -1,11 +1,11 @@
-#include "TReaderOracle.h"
+#include "fuzz/TReaderOracle.h"
 
-#include "RecordingMessageHandler.h"
-#include "TStringWriter.h"
-#include "TTavlin.h"
-#include "TTavlinReader.h"
-#include "TTavlinWriter.h"
-#include "TavlinInvariants.h"
+#include "format/TStringWriter.h"
+#include "format/TTavlinReader.h"
+#include "format/TTavlinWriter.h"
+#include "model/TTavlin.h"
+#include "model/TavlinInvariants.h"
+#include "platform/RecordingMessageHandler.h"
 
 #include <algorithm>
 #include <array>
@@ -56,8 +56,7 @@ std::unique_ptr<TTavlin> EmptyDocument() {
 std::unique_ptr<TTavlin> Read(std::string_view bytes, const std::string& what, std::string& fault) {
   auto tavlin = EmptyDocument();
   TRecordingMessageHandler messages;
-  TMessageHandlerScope scope(messages);
-  TTavlinReader(*tavlin).LoadBytes(bytes);
+  TTavlinReader(*tavlin, messages).LoadBytes(bytes);
   if (!messages.Messages().empty())
     fault = "reading " + what + " showed a message:" + Describe(messages.Messages());
   else if (const std::string broken = CheckInvariants(*tavlin); !broken.empty())
@@ -68,9 +67,8 @@ std::unique_ptr<TTavlin> Read(std::string_view bytes, const std::string& what, s
 // The text a save of the document writes; the document must stay sound.
 std::string SaveText(TTavlin& tavlin, const std::string& what, std::string& fault) {
   TRecordingMessageHandler messages;
-  TMessageHandlerScope scope(messages);
   TStringWriter out;
-  TTavlinWriter(tavlin).WriteText(out);
+  TTavlinWriter(tavlin, messages).WriteText(out);
   if (!messages.Messages().empty())
     fault = "saving " + what + " showed a message:" + Describe(messages.Messages());
   else if (const std::string broken = CheckInvariants(tavlin); !broken.empty())
@@ -143,8 +141,8 @@ std::string TReaderOracle::CheckRead(std::string_view input) const {
   return FFolder.empty() ? std::string() : CheckFileSave(input, saves[0]);
 }
 
-// The program reads the input from its file and saves it as the user does: the save must end
-// with its success message, leave the document unmodified and write the text saved in memory.
+// The program reads the input from its file and saves it as the user does: the save must
+// succeed, leave the document unmodified and write the text saved in memory.
 std::string TReaderOracle::CheckFileSave(std::string_view input,
                                          const std::string& firstSave) const {
   const std::string source = FFolder + "/input.tvl";
@@ -157,10 +155,8 @@ std::string TReaderOracle::CheckFileSave(std::string_view input,
   TTavlin tavlin(source);
   if (!messages.Messages().empty())
     return "reading " + source + " showed a message:" + Describe(messages.Messages());
-  tavlin.SaveToFile(target);
-  const auto& shown = messages.Messages();
-  if (shown.empty() || shown.back().Text != "Soubor \"" + target + "\" byl ulozen.")
-    return "saving " + target + " did not succeed:" + Describe(shown);
+  if (!tavlin.SaveToFile(target, messages).Saved())
+    return "saving " + target + " did not succeed:" + Describe(messages.Messages());
   if (tavlin.IsModified())
     return "the document is still modified after saving " + target;
   std::string saved;

@@ -4,9 +4,9 @@
 // arithmetic never produces (subnormal and malformed extended values) take the general way,
 // which gives the same results.
 
-#include "Real48.h"
+#include "model/Real48.h"
 
-#include "PlatformErrors.h"
+#include "platform/PlatformErrors.h"
 
 #include <bit>
 #include <cmath>

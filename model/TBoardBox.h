@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TavlinTypes.h"
+#include "model/TavlinTypes.h"
 
 #include <algorithm>
 #include <cmath>

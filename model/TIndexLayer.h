@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBoardBox.h"
-#include "TSpatialGrid.h"
+#include "model/TBoardBox.h"
+#include "model/TSpatialGrid.h"
 
 #include <algorithm>
 #include <cstddef>

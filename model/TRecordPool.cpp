@@ -1,4 +1,4 @@
-#include "TRecordPool.h"
+#include "model/TRecordPool.h"
 
 #include <cstdlib>
 #include <sys/mman.h>

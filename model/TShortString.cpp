@@ -1,4 +1,4 @@
-#include "TShortString.h"
+#include "model/TShortString.h"
 
 #include <algorithm>
 #include <cstring>

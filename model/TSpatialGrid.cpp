@@ -1,4 +1,4 @@
-#include "TSpatialGrid.h"
+#include "model/TSpatialGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBoardBox.h"
+#include "model/TBoardBox.h"
 
 #include <cstddef>
 #include <cstdint>

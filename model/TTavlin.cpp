@@ -1,7 +1,8 @@
-#include "TTavlin.h"
+#include "model/TTavlin.h"
 
-#include "TTavlinHistory.h"
-#include "TTavlinIndex.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlinHistory.h"
+#include "model/TTavlinIndex.h"
 
 #include <algorithm>
 
@@ -116,22 +117,13 @@ void TTavlin::FreeAll() {
     FObrysPool.Delete(o);
     --FObrysCount;
   }
-  // Depth first without recursion: a deep tree must not exhaust the stack.
-  TSkupina* g = FSkupiny;
-  while (g) {
-    if (g->FirstChild) {
-      g = g->FirstChild;
-      continue;
+  // Each group goes when it is left, after the groups below it.
+  for (TSkupinaWalker w(FSkupiny); w.Next();)
+    if (!w.Entering()) {
+      delete w.Group();
+      --FSkupinaCount;
     }
-    TSkupina* const parent = g->Parent;
-    TSkupina* const next = g->Next;
-    (parent ? parent->FirstChild : FSkupiny) = next;
-    if (next)
-      next->Prev = nullptr;
-    delete g;
-    --FSkupinaCount;
-    g = next ? next : parent;
-  }
+  FSkupiny = nullptr;
 }
 
 void TTavlin::SetUnsaved(bool unsaved) {
@@ -465,30 +457,21 @@ void TTavlin::AttachObrysBod(TObrysBod* v) {
 
 // The groups below it stay linked below it; listeners hear of them children first.
 void TTavlin::DetachSkupina(TSkupina* g) {
-  std::vector<TSkupina*> groups{g};
-  for (size_t i = 0; i < groups.size(); ++i)
-    for (TSkupina* c = groups[i]->FirstChild; c; c = c->Next)
-      groups.push_back(c);
-  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-    TSkupina* victim = *it;
-    Notify([victim](TTavlinListener& l) { l.SkupinaRemoving(victim); });
-  }
+  int32_t count = 0;
+  for (auto w = TSkupinaWalker::Subtree(g); w.Next();)
+    if (!w.Entering()) {
+      TSkupina* victim = w.Group();
+      Notify([victim](TTavlinListener& l) { l.SkupinaRemoving(victim); });
+      ++count;
+    }
   Unlink(g, SiblingHead(g));
-  FSkupinaCount -= static_cast<int32_t>(groups.size());
+  FSkupinaCount -= count;
 }
 
 void TTavlin::AttachSkupina(TSkupina* g) {
   Relink(g, SiblingHead(g));
-  int32_t count = 0;
-  std::vector<TSkupina*> pending{g};
-  while (!pending.empty()) {
-    TSkupina* s = pending.back();
-    pending.pop_back();
-    ++count;
-    for (TSkupina* c = s->FirstChild; c; c = c->Next)
-      pending.push_back(c);
-  }
-  FSkupinaCount += count;
+  for (auto w = TSkupinaWalker::Subtree(g); w.Next();)
+    FSkupinaCount += w.Entering() ? 1 : 0;
 }
 
 void TTavlin::UnspliceSkupina(TSkupina* g) {
@@ -518,14 +501,9 @@ void TTavlin::FreeObrys(TObrys* o) {
 }
 
 void TTavlin::FreeSkupina(TSkupina* g) {
-  std::vector<TSkupina*> pending{g};
-  while (!pending.empty()) {
-    TSkupina* s = pending.back();
-    pending.pop_back();
-    for (TSkupina* c = s->FirstChild; c; c = c->Next)
-      pending.push_back(c);
-    delete s;
-  }
+  for (auto w = TSkupinaWalker::Subtree(g); w.Next();)
+    if (!w.Entering())
+      delete w.Group();
 }
 
 void TTavlin::SetBodSkupina(TBod* b, TSkupina* skupina) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Real48.h"
-#include "TRecordPool.h"
-#include "TShortString.h"
-#include "TTavlinListener.h"
-#include "TavlinTypes.h"
+#include "model/Real48.h"
+#include "model/TRecordPool.h"
+#include "model/TShortString.h"
+#include "model/TTavlinListener.h"
+#include "model/TavlinTypes.h"
+#include "platform/MessageDialogs.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,20 @@ enum class TSaveResult {
   Saved,
   Declined, // the user chose not to overwrite the file
   Failed,   // the file could not be written; the old one is as it was
+};
+
+// What a read found, with the message the user was shown about it (empty when none was).
+struct TLoadOutcome {
+  TLoadResult Result = TLoadResult::Missing;
+  std::string Reason;
+};
+
+// How a save ended, and for a failure why: the warning the user was shown.
+struct TSaveOutcome {
+  TSaveResult Result = TSaveResult::Failed;
+  std::string Reason;
+
+  bool Saved() const { return Result == TSaveResult::Saved; }
 };
 
 // A board document: owns every point, connection, outline, outline vertex and group, keeps
@@ -87,14 +102,25 @@ public:
   // The name keeps its first 64 characters. Does nothing for nil.
   void RenameSkupina(TSkupina* skupina, std::string_view name);
 
-  // The file.
-  void LoadFromFile(const std::string& fileName);
+  // The file. Reading tells the user through the message handler that the file is new or
+  // cannot be read; a read error raises InOutError.
+  TLoadOutcome LoadFromFile(const std::string& fileName,
+                            TMessageHandler& messages = CurrentMessageHandler());
   // Asks before it replaces a file and reports the outcome in a message box.
-  TSaveResult SaveToFile(const std::string& fileName);
+  TSaveOutcome SaveToFile(const std::string& fileName,
+                          TMessageHandler& messages = CurrentMessageHandler());
   // Writes the board to the file as a save would, safely, but without asking or telling
-  // anything and without changing the document (a recovery copy). False on any failure.
-  bool SaveCopyToFile(const std::string& fileName);
-  TLoadResult GetLoadResult() const { return FLoadResult; }
+  // anything and without changing the document (a recovery copy).
+  TSaveOutcome SaveCopyToFile(const std::string& fileName);
+  TLoadResult GetLoadResult() const { return FLoad.Result; }
+  const TLoadOutcome& GetLoadOutcome() const { return FLoad; }
+
+  // The fields of the board that its file holds beside the records. The file's reader and
+  // writer set them; setting them is not a change the user made (IsUnsaved stays).
+  void SetName(std::string_view name); // keeps the first 64 characters
+  void SetVerze(uint8_t verze) { FVerze = verze; }
+  void SetBaseUnit(int32_t unit) { FBaseUnit = unit; }
+  void SetModified(bool modified) { FModified = modified; }
 
   // Unsaved changes: set by every change that a save would write except marks and the
   // expanded state of groups, cleared by reading and by a successful save. Kept apart from
@@ -147,8 +173,6 @@ public:
   void RemoveListener(TTavlinListener* listener);
 
 private:
-  friend class TTavlinReader;
-  friend class TTavlinWriter;
   friend class TTavlinHistory;
 
   // Taking records out of the document and putting them back exactly where they were: a
@@ -206,7 +230,7 @@ private:
   bool FModified = false;
   bool FUnsaved = false;
   uint64_t FChangeCount = 0;
-  TLoadResult FLoadResult = TLoadResult::Missing;
+  TLoadOutcome FLoad;
   int32_t FBodCount = 0;
   int32_t FSpojCount = 0;
   int32_t FObrysCount = 0;

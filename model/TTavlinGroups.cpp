@@ -1,21 +1,22 @@
 // The operations of the document that change the group tree, and the connection split.
 
-#include "TTavlin.h"
+#include "model/TTavlin.h"
 
-#include "MessageDialogs.h"
-#include "Rounding.h"
-#include "TTavlinHistory.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlinHistory.h"
+#include "platform/MessageDialogs.h"
+#include "platform/Rounding.h"
 
 #include <unordered_set>
 #include <vector>
 
 namespace {
-// The group and every group below it, each parent before its children.
-std::vector<TSkupina*> Subtree(TSkupina* root) {
-  std::vector<TSkupina*> groups{root};
-  for (size_t i = 0; i < groups.size(); ++i)
-    for (TSkupina* c = groups[i]->FirstChild; c; c = c->Next)
-      groups.push_back(c);
+// The group and every group below it.
+std::unordered_set<TSkupina*> Subtree(TSkupina* root) {
+  std::unordered_set<TSkupina*> groups;
+  for (auto w = TSkupinaWalker::Subtree(root); w.Next();)
+    if (w.Entering())
+      groups.insert(w.Group());
   return groups;
 }
 } // namespace
@@ -34,8 +35,7 @@ void TTavlin::DeleteSkupina(TSkupina*& skupina) {
 // large subtree costs time linear in the lists; the lists and counts end as the group-by-group
 // removal leaves them.
 void TTavlin::RemoveGroupRecursive(TSkupina* g) {
-  const std::vector<TSkupina*> groups = Subtree(g);
-  const std::unordered_set<TSkupina*> inside(groups.begin(), groups.end());
+  const std::unordered_set<TSkupina*> inside = Subtree(g);
 
   for (TBod* b = FBody; b;) {
     TBod* following = b->Next;

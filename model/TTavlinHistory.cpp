@@ -1,7 +1,7 @@
-#include "TTavlinHistory.h"
+#include "model/TTavlinHistory.h"
 
-#include "TTavlin.h"
-#include "TTavlinIndex.h"
+#include "model/TTavlin.h"
+#include "model/TTavlinIndex.h"
 
 #include <unordered_map>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Real48.h"
-#include "TShortString.h"
+#include "model/Real48.h"
+#include "model/TShortString.h"
 
 #include <cstddef>
 #include <cstdint>

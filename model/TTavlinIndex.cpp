@@ -1,4 +1,4 @@
-#include "TTavlinIndex.h"
+#include "model/TTavlinIndex.h"
 
 // A point carries the ends of its connections with it: their boxes change too.
 void TTavlinIndex::BodMoving(TBod* bod) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TBoardBox.h"
-#include "TIndexLayer.h"
-#include "TTavlin.h"
+#include "model/TBoardBox.h"
+#include "model/TIndexLayer.h"
+#include "model/TTavlin.h"
 
 #include <cstdint>
 #include <vector>

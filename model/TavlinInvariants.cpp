@@ -1,6 +1,7 @@
-#include "TavlinInvariants.h"
+#include "model/TavlinInvariants.h"
 
-#include "TTavlin.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlin.h"
 
 #include <sstream>
 #include <unordered_map>
@@ -27,22 +28,27 @@ long long WalkList(T* head, long long limit, std::string& error, const char* wha
   return n;
 }
 
+// The walk stops at the first group beyond the count, so that a cycle is reported instead of
+// walked for ever.
 std::string CheckGroups(const TTavlin& t, std::unordered_set<const TSkupina*>& groups) {
-  std::string error;
-  std::vector<std::pair<TSkupina*, TSkupina*>> lists{{t.GetSkupiny(), nullptr}};
   const long long limit = t.GetSkupinaCount();
-  while (!lists.empty()) {
-    auto [head, parent] = lists.back();
-    lists.pop_back();
-    if (WalkList(head, limit, error, "groups") < 0)
-      return error;
-    for (TSkupina* g = head; g; g = g->Next) {
-      if (g->Parent != parent)
-        return "group with a wrong Parent";
-      if (!groups.insert(g).second || (long long)groups.size() > limit)
-        return "group tree larger than its count";
-      lists.push_back({g->FirstChild, g});
-    }
+  // The group entered last at each depth: the one before the next group there, unless that
+  // group starts a new list.
+  std::vector<const TSkupina*> previous;
+  for (TConstSkupinaWalker w(t.GetSkupiny()); w.Next();) {
+    if (!w.Entering())
+      continue;
+    const TSkupina* g = w.Group();
+    if (!groups.insert(g).second || (long long)groups.size() > limit)
+      return "group tree larger than its count";
+    if (g->Parent != w.Parent())
+      return "group with a wrong Parent";
+    const size_t depth = w.Depth();
+    previous.resize(depth + 1);
+    const TSkupina* head = w.Parent() ? w.Parent()->FirstChild : t.GetSkupiny();
+    if (g->Prev != (g == head ? nullptr : previous[depth]))
+      return "groups: broken Prev link";
+    previous[depth] = g;
   }
   if ((long long)groups.size() != limit)
     return "group count differs from the tree";

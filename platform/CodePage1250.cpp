@@ -1,4 +1,4 @@
-#include "CodePage1250.h"
+#include "platform/CodePage1250.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ConsoleMessageHandler.h"
+#include "platform/ConsoleMessageHandler.h"
 
 #include <iostream>
 

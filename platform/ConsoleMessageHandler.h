@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageDialogs.h"
+#include "platform/MessageDialogs.h"
 
 #include <iosfwd>
 

@@ -1,6 +1,6 @@
-#include "MessageDialogs.h"
+#include "platform/MessageDialogs.h"
 
-#include "ConsoleMessageHandler.h"
+#include "platform/ConsoleMessageHandler.h"
 
 namespace {
 TMessageHandler* gHandler = nullptr;

@@ -1,4 +1,4 @@
-#include "RecordingMessageHandler.h"
+#include "platform/RecordingMessageHandler.h"
 
 TMsgDlgBtn TRecordingMessageHandler::MessageDlg(const std::string& text, TMsgDlgType type,
                                                 TMsgDlgButtons buttons) {

@@ -1,4 +1,4 @@
-#include "TRecordingCanvas.h"
+#include "platform/TRecordingCanvas.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCanvas.h"
+#include "platform/TCanvas.h"
 
 #include <string>
 #include <vector>

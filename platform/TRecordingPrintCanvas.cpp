@@ -1,4 +1,4 @@
-#include "TRecordingPrintCanvas.h"
+#include "platform/TRecordingPrintCanvas.h"
 
 bool TRecordingPrintCanvas::BeginPage(const TPageRect& clip) {
   if (FailAtPage >= 0 && static_cast<int>(Pages.size()) >= FailAtPage)

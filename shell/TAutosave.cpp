@@ -1,7 +1,7 @@
-#include "TAutosave.h"
+#include "shell/TAutosave.h"
 
-#include "TTavlin.h"
-#include "TTavlinEditorForm.h"
+#include "model/TTavlin.h"
+#include "shell/TTavlinEditorForm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +81,7 @@ void TAutosave::Save(TTavlinEditorForm* editor, TWatched& watched) {
   // A copy that cannot be written (a full disk, no memory) must not end the program.
   const auto writeBoard = [tavlin](const std::string& path) {
     try {
-      return tavlin->SaveCopyToFile(path);
+      return tavlin->SaveCopyToFile(path).Saved();
     } catch (const std::exception&) {
       return false;
     }

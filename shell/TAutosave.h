@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TRecoveryStore.h"
+#include "format/TRecoveryStore.h"
 
 #include <QObject>
 #include <QString>

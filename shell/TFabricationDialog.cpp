@@ -1,9 +1,10 @@
-#include "TFabricationDialog.h"
+#include "shell/TFabricationDialog.h"
 
-#include "MessageDialogs.h"
-#include "TFabricationOutput.h"
-#include "TTavlin.h"
-#include "TavlinText.h"
+#include "format/TFabricationOutput.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlin.h"
+#include "platform/MessageDialogs.h"
+#include "platform/qt/TavlinText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,12 +25,12 @@ QString U(const char* text) {
 }
 
 // The groups in the order of the document window's tree, each indented by its depth.
-void AddGroups(QComboBox* box, const TSkupina* first, int depth) {
-  for (const TSkupina* g = first; g; g = g->Next) {
-    const QString name = NameToQString(g->Name.View());
-    box->addItem(QString(depth * 2, QLatin1Char(' ')) + name, name);
-    AddGroups(box, g->FirstChild, depth + 1);
-  }
+void AddGroups(QComboBox* box, const TSkupina* first) {
+  for (TConstSkupinaWalker w(first); w.Next();)
+    if (w.Entering()) {
+      const QString name = NameToQString(w.Group()->Name.View());
+      box->addItem(QString(qsizetype(w.Depth()) * 2, QLatin1Char(' ')) + name, name);
+    }
 }
 
 } // namespace
@@ -76,7 +77,7 @@ TFabricationDialog::TFabricationDialog(const TTavlin& tavlin, QWidget* parent)
 
 void TFabricationDialog::FillProfileBox() {
   ProfileBox->addItem(U("(žádná, obdélník kolem desky)"), QString());
-  AddGroups(ProfileBox, FTavlin.GetSkupiny(), 0);
+  AddGroups(ProfileBox, FTavlin.GetSkupiny());
 }
 
 TFabricationOptions TFabricationDialog::Options() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFabricationOptions.h"
+#include "format/TFabricationOptions.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "TTavlinApplication.h"
+#include "shell/TTavlinApplication.h"
 
-#include "MessageDialogs.h"
+#include "platform/MessageDialogs.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

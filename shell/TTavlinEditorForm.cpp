@@ -1,13 +1,14 @@
-#include "TTavlinEditorForm.h"
+#include "shell/TTavlinEditorForm.h"
 
-#include "MessageDialogs.h"
-#include "PlatformErrors.h"
-#include "TCanvasWriter.h"
-#include "TEditStep.h"
-#include "TTavlin.h"
-#include "TTavlinPohledAsistent.h"
-#include "TTavlinPohledForm.h"
-#include "TavlinText.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TEditStep.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlin.h"
+#include "platform/MessageDialogs.h"
+#include "platform/PlatformErrors.h"
+#include "platform/qt/TavlinText.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TTavlinPohledForm.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -216,15 +217,13 @@ TSkupina* TTavlinEditorForm::NodeSkupina(const QTreeWidgetItem* node) {
 }
 
 void TTavlinEditorForm::SetNodeSkupina(QTreeWidgetItem* node, TSkupina* skupina) {
-  ++FChangingNodes;
+  const TChangingNodes changing(*this);
   node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(skupina)));
-  --FChangingNodes;
 }
 
 void TTavlinEditorForm::SetNodeText(QTreeWidgetItem* node, const QString& text) {
-  ++FChangingNodes;
+  const TChangingNodes changing(*this);
   node->setText(0, text);
-  --FChangingNodes;
 }
 
 // The selected node is the one the user sees selected. The tree's current item alone is not
@@ -259,29 +258,17 @@ constexpr size_t MaxTreeDepth = 1000;
 
 void TTavlinEditorForm::FillSkupiny(TSkupina* first, QTreeWidgetItem* parentNode,
                                     const TSkupina* remembered, int& counter) {
-  struct TOpenNode {
-    TSkupina* Skupina;
-    QTreeWidgetItem* Node;
-  };
-  std::vector<TOpenNode> open;
-  TSkupina* g = first;
-  QTreeWidgetItem* parent = parentNode;
-  for (;;) {
-    if (g) {
-      QTreeWidgetItem* node = AddNode(g, parent);
-      ++counter;
-      open.push_back({g, node});
-      parent = node;
-      g = open.size() < MaxTreeDepth ? g->FirstChild : nullptr;
+  std::vector<QTreeWidgetItem*> open; // the node of each group on the walk's path
+  for (TSkupinaWalker w(first); w.Next();) {
+    if (!w.Entering()) {
+      FinishNode(w.Group(), open.back(), remembered);
+      open.pop_back();
       continue;
     }
-    if (open.empty())
-      break;
-    const TOpenNode done = open.back();
-    open.pop_back();
-    FinishNode(done.Skupina, done.Node, remembered);
-    g = done.Skupina->Next;
-    parent = open.empty() ? parentNode : open.back().Node;
+    open.push_back(AddNode(w.Group(), open.empty() ? parentNode : open.back()));
+    ++counter;
+    if (open.size() >= MaxTreeDepth)
+      w.SkipChildren();
   }
 }
 
@@ -290,12 +277,11 @@ QTreeWidgetItem* TTavlinEditorForm::AddNode(TSkupina* skupina, QTreeWidgetItem* 
   node->setFlags(node->flags() | Qt::ItemIsEditable);
   SetNodeText(node, NameToQString(skupina->Name.View()));
   SetNodeSkupina(node, skupina);
-  ++FChangingNodes;
+  const TChangingNodes changing(*this);
   if (parentNode)
     parentNode->addChild(node);
   else
     TreeView->addTopLevelItem(node);
-  --FChangingNodes;
   return node;
 }
 
@@ -309,11 +295,10 @@ void TTavlinEditorForm::FinishNode(TSkupina* skupina, QTreeWidgetItem* node,
 }
 
 void TTavlinEditorForm::ClearTree() {
-  ++FChangingNodes;
+  const TChangingNodes changing(*this);
   const QList<QTreeWidgetItem*> top = TreeView->invisibleRootItem()->takeChildren();
   for (QTreeWidgetItem* node : top)
     DeleteNodes(node);
-  --FChangingNodes;
 }
 
 // Deletes a node with every node below it. Qt deletes an item's children recursively, which a
@@ -343,7 +328,7 @@ TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   const std::string name = fileName.empty() ? FTavlin->GetFileName() : fileName;
   TSaveResult result = TSaveResult::Failed;
   try {
-    result = FTavlin->SaveToFile(name);
+    result = FTavlin->SaveToFile(name).Result;
   } catch (const InOutError& error) {
     MessageDlg("Soubor \"" + name + "\" se nepodarilo ulozit: " + error.what(),
                TMsgDlgType::mtError, Buttons(mbOK));
@@ -376,9 +361,10 @@ void TTavlinEditorForm::DeleteBtnClick() {
     FTavlin->DeleteSkupina(skupina);
   }
   SetNodeSkupina(node, nullptr);
-  ++FChangingNodes;
-  DeleteNodes(node); // with its child nodes; the tree is not rebuilt
-  --FChangingNodes;
+  {
+    const TChangingNodes changing(*this);
+    DeleteNodes(node); // with its child nodes; the tree is not rebuilt
+  }
   UpdateStatusBar();
   FAsistent->RepaintAll();
 }

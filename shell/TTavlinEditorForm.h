@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTavlinListener.h"
+#include "model/TTavlinListener.h"
 
 #include <QMdiSubWindow>
 #include <QString>
@@ -115,6 +115,17 @@ private:
   QLabel* FPanels[PanelCount] = {};
   // Set while the program itself changes node texts, so that only the user's edits rename.
   int FChangingNodes = 0;
+  // Counts one of the program's own changes of nodes for as long as it lives.
+  class TChangingNodes {
+  public:
+    explicit TChangingNodes(TTavlinEditorForm& form) : FCount(form.FChangingNodes) { ++FCount; }
+    ~TChangingNodes() { --FCount; }
+    TChangingNodes(const TChangingNodes&) = delete;
+    TChangingNodes& operator=(const TChangingNodes&) = delete;
+
+  private:
+    int& FCount;
+  };
   bool FCloseAsked = false;
   bool FNeverSaved = false;
   TSaveAsPrompt FSaveAsPrompt;

@@ -1,18 +1,18 @@
-#include "TTavlinMainForm.h"
+#include "shell/TTavlinMainForm.h"
 
-#include "MessageDialogs.h"
-#include "SpeedButtonGlyphs.h"
-#include "TAutosave.h"
-#include "TBoardExport.h"
-#include "TCanvasWriter.h"
-#include "TPrintLayout.h"
-#include "TFabricationDialog.h"
-#include "TTavlin.h"
-#include "TTavlinEditorForm.h"
-#include "TTavlinPohledAsistent.h"
-#include "TTavlinPohledForm.h"
-#include "TTavlinPrintLayoutForm.h"
-#include "TWorkBox.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TPrintLayout.h"
+#include "model/TTavlin.h"
+#include "platform/MessageDialogs.h"
+#include "platform/qt/TBoardExport.h"
+#include "shell/TAutosave.h"
+#include "shell/TFabricationDialog.h"
+#include "shell/TTavlinEditorForm.h"
+#include "shell/TTavlinPrintLayoutForm.h"
+#include "views/TSpeedButtonIcons.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TTavlinPohledForm.h"
+#include "views/TWorkBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -212,20 +212,20 @@ void TTavlinMainForm::CreateSpeedPanel() {
   panel->setFrameShadow(QFrame::Raised);
   panel->setFixedHeight(30);
   SpeedPanel = panel;
-  NewBtn = AddSpeedButton(7, U("Nový|"), SpeedButtonGlyphs::New(), true);
-  OpenBtn = AddSpeedButton(31, U("Otevřít...|"), SpeedButtonGlyphs::Open(), true);
-  SaveBtn = AddSpeedButton(55, U("Uložit|"), SpeedButtonGlyphs::Save(), false);
-  PrintBtn = AddSpeedButton(79, U("Tiskni|"), SpeedButtonGlyphs::Print(), false);
-  LayoutBtn = AddSpeedButton(103, U("Náhled...|"), SpeedButtonGlyphs::Layout(), false);
-  CreateBtn = AddSpeedButton(136, U("Vytvořit skupinu"), SpeedButtonGlyphs::Create(), false);
-  DeleteBtn = AddSpeedButton(160, U("Zrušit skupinu"), SpeedButtonGlyphs::Delete(), false);
-  DissolveBtn = AddSpeedButton(184, U("Rozpustit skupinu"), SpeedButtonGlyphs::Dissolve(), false);
+  NewBtn = AddSpeedButton(7, U("Nový|"), TSpeedButtonIcons::New(), true);
+  OpenBtn = AddSpeedButton(31, U("Otevřít...|"), TSpeedButtonIcons::Open(), true);
+  SaveBtn = AddSpeedButton(55, U("Uložit|"), TSpeedButtonIcons::Save(), false);
+  PrintBtn = AddSpeedButton(79, U("Tiskni|"), TSpeedButtonIcons::Print(), false);
+  LayoutBtn = AddSpeedButton(103, U("Náhled...|"), TSpeedButtonIcons::Layout(), false);
+  CreateBtn = AddSpeedButton(136, U("Vytvořit skupinu"), TSpeedButtonIcons::Create(), false);
+  DeleteBtn = AddSpeedButton(160, U("Zrušit skupinu"), TSpeedButtonIcons::Delete(), false);
+  DissolveBtn = AddSpeedButton(184, U("Rozpustit skupinu"), TSpeedButtonIcons::Dissolve(), false);
   SloucitBtn =
-      AddSpeedButton(208, U("Sloučit vybrané skupiny"), SpeedButtonGlyphs::Sloucit(), false);
-  UpdateBtn = AddSpeedButton(240, U("Aktualizovat výpis"), SpeedButtonGlyphs::Update(), false);
-  PohledBtn = AddSpeedButton(264, U("Přidat pohled"), SpeedButtonGlyphs::Pohled(), false);
-  UndoBtn = AddSpeedButton(296, U("Zpět"), SpeedButtonGlyphs::Undo(), false);
-  RedoBtn = AddSpeedButton(320, U("Znovu"), SpeedButtonGlyphs::Redo(), false);
+      AddSpeedButton(208, U("Sloučit vybrané skupiny"), TSpeedButtonIcons::Sloucit(), false);
+  UpdateBtn = AddSpeedButton(240, U("Aktualizovat výpis"), TSpeedButtonIcons::Update(), false);
+  PohledBtn = AddSpeedButton(264, U("Přidat pohled"), TSpeedButtonIcons::Pohled(), false);
+  UndoBtn = AddSpeedButton(296, U("Zpět"), TSpeedButtonIcons::Undo(), false);
+  RedoBtn = AddSpeedButton(320, U("Znovu"), TSpeedButtonIcons::Redo(), false);
 }
 
 // A hint "short|long" gives the pop-up and the status bar text; without "|" it is both.

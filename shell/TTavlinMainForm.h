@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPrintSettings.h"
-#include "TRecentFiles.h"
+#include "drawing/TPrintSettings.h"
+#include "shell/TRecentFiles.h"
 
 #include <QMainWindow>
 #include <QSize>

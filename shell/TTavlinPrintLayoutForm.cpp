@@ -1,4 +1,4 @@
-#include "TTavlinPrintLayoutForm.h"
+#include "shell/TTavlinPrintLayoutForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

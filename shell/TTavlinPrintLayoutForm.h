@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPrintSettings.h"
+#include "drawing/TPrintSettings.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // Writes the program's icon for the desktop's icon theme at build time: FOLDER/NxN/apps/tavlin.png
 // for each size N given. The pixels come from the same drawing as the window icon, so the
 // icon that a launcher shows cannot drift from the one on the program's windows.
-#include "SpeedButtonGlyphs.h"
+#include "views/TSpeedButtonIcons.h"
 
 #include <QDir>
 #include <QString>
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     }
     const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
     const QString file = dir + QStringLiteral("/tavlin.png");
-    if (!QDir().mkpath(dir) || !SpeedButtonGlyphs::ProgramImage(size).save(file, "PNG")) {
+    if (!QDir().mkpath(dir) || !TSpeedButtonIcons::ProgramImage(size).save(file, "PNG")) {
       std::cerr << "tavlin-icons: cannot write " << file.toStdString() << '\n';
       return 1;
     }

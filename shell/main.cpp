@@ -1,9 +1,9 @@
-#include "SpeedButtonGlyphs.h"
-#include "TQtMessageHandler.h"
-#include "TTavlinApplication.h"
-#include "TTavlinMainForm.h"
+#include "platform/qt/TQtMessageHandler.h"
+#include "shell/TTavlinApplication.h"
+#include "shell/TTavlinMainForm.h"
+#include "views/TSpeedButtonIcons.h"
 
-#include "MessageDialogs.h"
+#include "platform/MessageDialogs.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   TTavlinApplication app(argc, argv);
-  QApplication::setWindowIcon(SpeedButtonGlyphs::Program());
+  QApplication::setWindowIcon(TSpeedButtonIcons::Program());
   TQtMessageHandler messages;
   TMessageHandlerScope messageScope(messages);
 

@@ -1,7 +1,7 @@
-#include "ExportCommand.h"
-#include "PadCentres.h"
-#include "TTavlin.h"
-#include "TestSupport.h"
+#include "tools/ExportCommand.h"
+#include "model/TTavlin.h"
+#include "tests/PadCentres.h"
+#include "tests/TestSupport.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // Replays, without libFuzzer, every input the reader fuzzer ever failed on, and every board
 // the other tests and the examples use, through the fuzzer's own oracle.
 
-#include "TReaderOracle.h"
-#include "TestSupport.h"
+#include "fuzz/TReaderOracle.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tavlin-tool gerber: its arguments, its exit status and what it prints.
 
-#include "GerberCommand.h"
-#include "TestSupport.h"
+#include "tools/GerberCommand.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // of the copper shows the pads and tracks where `tavlin-tool render` paints them at the same
 // scale, with the drill holes at the pad centres.
 
-#include "GerberCommand.h"
-#include "RenderCommand.h"
-#include "TBoardGenerator.h"
-#include "TavlinUtf8.h"
-#include "TestSupport.h"
+#include "bench/TBoardGenerator.h"
+#include "format/TavlinUtf8.h"
+#include "tests/TestSupport.h"
+#include "tools/GerberCommand.h"
+#include "tools/RenderCommand.h"
 
 #include <QFile>
 #include <QImage>
@@ -278,7 +278,7 @@ TEST_F(TGerbvReadBackTest, ShowsAGeneratedBoardWhereTheRenderPaintsIt) {
     auto tavlin = NewEmptyTavlin();
     TBoardGenerator({.Points = 300, .Connections = 300, .Groups = 6, .Outlines = 6, .Seed = 7})
         .Fill(*tavlin);
-    ASSERT_TRUE(tavlin->SaveCopyToFile(FBoard));
+    ASSERT_TRUE(tavlin->SaveCopyToFile(FBoard).Saved());
     long double left = 1e30L, right = -1e30L, top = 1e30L, bottom = -1e30L;
     for (const TBod* b = tavlin->GetBody(); b; b = b->Next) {
       FPads.push_back({b->X, b->Y, b->HoleOut});

@@ -1,15 +1,15 @@
-#include "TTavlinMainForm.h"
+#include "shell/TTavlinMainForm.h"
 
-#include "PadCentres.h"
-#include "QtTestEnvironment.h"
+#include "tests/PadCentres.h"
+#include "tests/QtTestEnvironment.h"
 
-#include "TTavlin.h"
-#include "TTavlinEditorForm.h"
-#include "TTavlinPohledAsistent.h"
-#include "TTavlinPohledForm.h"
-#include "TTavlinPrintLayoutForm.h"
-#include "TWorkBox.h"
-#include "TestSupport.h"
+#include "model/TTavlin.h"
+#include "shell/TTavlinEditorForm.h"
+#include "shell/TTavlinPrintLayoutForm.h"
+#include "tests/TestSupport.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TTavlinPohledForm.h"
+#include "views/TWorkBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The program under a file size limit (ulimit -f, a quota): a save that would pass the limit
 // fails with the usual warning, and the program, with every other unsaved board, lives on.
 
-#include "QtTestEnvironment.h"
-#include "TBoardGenerator.h"
-#include "TTavlinApplication.h"
-#include "TTavlinEditorForm.h"
-#include "TestSupport.h"
+#include "bench/TBoardGenerator.h"
+#include "shell/TTavlinApplication.h"
+#include "shell/TTavlinEditorForm.h"
+#include "tests/QtTestEnvironment.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 // every test run), TAVLIN_RANDOM_EDIT_SEED the first seed; a failure names its seed, and
 // running that one seed alone repeats it.
 
-#include "Rounding.h"
-#include "TCanvasWriter.h"
-#include "TPohledGuard.h"
-#include "TRecordingCanvas.h"
-#include "TestSupport.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TPohledGuard.h"
+#include "platform/Rounding.h"
+#include "platform/TRecordingCanvas.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,21 +45,6 @@ template <typename T> T* Nth(T* head, size_t n) {
     if (n == 0)
       return r;
   return nullptr;
-}
-
-// Every group of the tree, depth first.
-std::vector<TSkupina*> Groups(const TTavlin& t) {
-  std::vector<TSkupina*> groups;
-  std::vector<TSkupina*> pending{t.GetSkupiny()};
-  while (!pending.empty()) {
-    TSkupina* g = pending.back();
-    pending.pop_back();
-    for (; g; g = g->Next) {
-      groups.push_back(g);
-      pending.push_back(g->FirstChild);
-    }
-  }
-  return groups;
 }
 
 // One view: its record and the guard that keeps the record's references alive.
@@ -229,10 +214,10 @@ std::string TRandomEditor::WrittenWithoutMarks() {
     unmark(s->Flags);
   for (TObrys* o = FDocument->GetObrysy(); o; o = o->Next)
     unmark(o->Flags);
-  for (TSkupina* g : Groups(*FDocument))
+  for (TSkupina* g : testing_support::AllSkupiny(*FDocument))
     unmark(g->Flags);
   const std::string copy = FFile + ".copy";
-  const bool written = FDocument->SaveCopyToFile(copy);
+  const bool written = FDocument->SaveCopyToFile(copy).Saved();
   for (const auto& [flags, value] : marked)
     *flags = value;
   return written ? testing_support::ReadFile(copy) : std::string("(not written)");
@@ -258,7 +243,7 @@ void TRandomEditor::UndoAndRedoAll() {
 }
 
 TSkupina* TRandomEditor::AnySkupina() {
-  const std::vector<TSkupina*> groups = Groups(*FDocument);
+  const std::vector<TSkupina*> groups = testing_support::AllSkupiny(*FDocument);
   const int64_t pick = Below(groups.size() + 1);
   return pick < int64_t(groups.size()) ? groups[pick] : nullptr;
 }
@@ -563,7 +548,7 @@ std::string TRandomEditor::CheckViews() const {
       coordinates.insert({&v->X, &v->Y});
     }
   }
-  for (const TSkupina* g : Groups(*FDocument))
+  for (const TSkupina* g : testing_support::AllSkupiny(*FDocument))
     live.insert(g);
   for (size_t i = 0; i < FViews.size(); ++i) {
     const TPohled& p = FViews[i].Pohled;

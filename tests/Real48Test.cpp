@@ -1,5 +1,5 @@
-#include "Real48.h"
-#include "PlatformErrors.h"
+#include "model/Real48.h"
+#include "platform/PlatformErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // a user who edits a board and never saves; the parent kills it with SIGKILL once its
 // recovery copy is written.
 
-#include "TTavlinMainForm.h"
+#include "shell/TTavlinMainForm.h"
 
-#include "QtTestEnvironment.h"
+#include "tests/QtTestEnvironment.h"
 
-#include "TAutosave.h"
-#include "TTavlin.h"
-#include "TTavlinApplication.h"
-#include "TTavlinEditorForm.h"
-#include "TTavlinPohledForm.h"
-#include "TWorkBox.h"
-#include "TestSupport.h"
+#include "model/TTavlin.h"
+#include "shell/TAutosave.h"
+#include "shell/TTavlinApplication.h"
+#include "shell/TTavlinEditorForm.h"
+#include "tests/TestSupport.h"
+#include "views/TTavlinPohledForm.h"
+#include "views/TWorkBox.h"
 
 #include <QKeyEvent>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "RenderCommand.h"
-#include "TavlinColors.h"
-#include "TestSupport.h"
+#include "tools/RenderCommand.h"
+#include "drawing/TavlinColors.h"
+#include "tests/TestSupport.h"
 
 #include <QImage>
 

@@ -4,9 +4,9 @@
 // limit fails the save instead of killing the process. Root runs the cases of other users in
 // child processes switched to their ids; without root they are skipped.
 
-#include "TBoardGenerator.h"
-#include "TSafeFileWriter.h"
-#include "TestSupport.h"
+#include "bench/TBoardGenerator.h"
+#include "format/TSafeFileWriter.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

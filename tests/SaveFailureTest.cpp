@@ -2,9 +2,9 @@
 // byte, either the board as it was or the board as saved, and no temporary file of ours stays
 // behind. The saves run in forked children, which can be limited and killed.
 
-#include "TBoardGenerator.h"
-#include "TFileDescriptor.h"
-#include "TestSupport.h"
+#include "bench/TBoardGenerator.h"
+#include "format/TFileDescriptor.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TBoardPrinter.h"
-#include "TRecordingPrintCanvas.h"
-#include "TTavlin.h"
-#include "TavlinColors.h"
-#include "TestSupport.h"
+#include "drawing/TBoardPrinter.h"
+#include "drawing/TavlinColors.h"
+#include "model/TTavlin.h"
+#include "platform/TRecordingPrintCanvas.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

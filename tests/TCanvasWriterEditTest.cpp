@@ -1,9 +1,9 @@
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "TEditStep.h"
-#include "TMarkedMove.h"
-#include "TTavlinIndex.h"
-#include "TestSupport.h"
+#include "drawing/TEditStep.h"
+#include "drawing/TMarkedMove.h"
+#include "model/TTavlinIndex.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

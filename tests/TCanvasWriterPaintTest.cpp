@@ -1,8 +1,8 @@
-#include "Rounding.h"
-#include "TCanvasWriter.h"
-#include "TRecordingCanvas.h"
-#include "TavlinColors.h"
-#include "TestSupport.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "platform/Rounding.h"
+#include "platform/TRecordingCanvas.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

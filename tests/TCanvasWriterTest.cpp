@@ -1,7 +1,7 @@
-#include "TCanvasWriter.h"
+#include "drawing/TCanvasWriter.h"
 
-#include "TBoardUnits.h"
-#include "TWheelSteps.h"
+#include "drawing/TBoardUnits.h"
+#include "drawing/TWheelSteps.h"
 
 #include <gtest/gtest.h>
 

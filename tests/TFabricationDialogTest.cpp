@@ -1,13 +1,13 @@
 // "Podklady pro výrobu..." in the File menu and its dialog, driven as the user drives them.
 
-#include "TFabricationDialog.h"
-#include "TTavlinMainForm.h"
+#include "shell/TFabricationDialog.h"
+#include "shell/TTavlinMainForm.h"
 
-#include "QtTestEnvironment.h"
+#include "tests/QtTestEnvironment.h"
 
-#include "TTavlin.h"
-#include "TTavlinEditorForm.h"
-#include "TestSupport.h"
+#include "model/TTavlin.h"
+#include "shell/TTavlinEditorForm.h"
+#include "tests/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>

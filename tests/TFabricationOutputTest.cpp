@@ -1,9 +1,9 @@
 // The fabrication files of whole boards: what goes into which file, what is left out, what is
 // refused, and that a failure leaves the output folder as it was.
 
-#include "TFabricationOutput.h"
-#include "TavlinUtf8.h"
-#include "TestSupport.h"
+#include "format/TFabricationOutput.h"
+#include "format/TavlinUtf8.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // gap step, a value step, then the general conversion of the run), and every number must come
 // out the same, to the bit and the sign of a zero, and be stored the same.
 
-#include "TItemScanner.h"
-#include "TavlinNumbers.h"
+#include "format/TItemScanner.h"
+#include "format/TavlinNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TPohledGuard.h"
+#include "drawing/TPohledGuard.h"
 
-#include "TCanvasWriter.h"
-#include "TRecordingCanvas.h"
-#include "TestSupport.h"
+#include "drawing/TCanvasWriter.h"
+#include "platform/TRecordingCanvas.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +36,8 @@ std::string DanglingIn(const TTavlin& t, const TPohled& p) {
     }
   }
   bool skupina = !p.ActiveSkupina;
-  std::vector<TSkupina*> pending{t.GetSkupiny()};
-  while (!pending.empty()) {
-    TSkupina* g = pending.back();
-    pending.pop_back();
-    for (; g; g = g->Next) {
-      skupina = skupina || g == p.ActiveSkupina;
-      pending.push_back(g->FirstChild);
-    }
-  }
+  for (TSkupina* g : testing_support::AllSkupiny(t))
+    skupina = skupina || g == p.ActiveSkupina;
   for (auto [ok, name] : {std::pair{bod, "ActiveBod"},
                           {spoj, "ActiveSpoj"},
                           {vertex, "ActiveObrysBod"},

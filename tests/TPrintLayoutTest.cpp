@@ -1,5 +1,5 @@
-#include "TPrintLayout.h"
-#include "TPohled.h"
+#include "drawing/TPrintLayout.h"
+#include "drawing/TPohled.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TQtCanvas.h"
-#include "TCanvasWriter.h"
-#include "TTavlin.h"
-#include "TavlinColors.h"
-#include "TestSupport.h"
+#include "platform/qt/TQtCanvas.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "model/TTavlin.h"
+#include "tests/TestSupport.h"
 
 #include <QImage>
 #include <QPainter>

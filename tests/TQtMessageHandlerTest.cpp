@@ -1,6 +1,6 @@
-#include "TQtMessageHandler.h"
+#include "platform/qt/TQtMessageHandler.h"
 
-#include "QtTestEnvironment.h"
+#include "tests/QtTestEnvironment.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "TRecentFiles.h"
+#include "shell/TRecentFiles.h"
 
 #include <gtest/gtest.h>
 

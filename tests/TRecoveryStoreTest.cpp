@@ -3,9 +3,9 @@
 // The other programs are child processes that leave by _exit or SIGKILL, so their stores are
 // never destroyed and their locks die with them, as in a real crash.
 
-#include "TRecoveryStore.h"
-#include "TSafeFileWriter.h"
-#include "TestSupport.h"
+#include "format/TRecoveryStore.h"
+#include "format/TSafeFileWriter.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "TTavlinApplication.h"
+#include "shell/TTavlinApplication.h"
 
-#include "QtTestEnvironment.h"
+#include "tests/QtTestEnvironment.h"
 
-#include "PlatformErrors.h"
-#include "TestSupport.h"
+#include "platform/PlatformErrors.h"
+#include "tests/TestSupport.h"
 
 #include <QEvent>
 #include <QFileDialog>

@@ -1,12 +1,12 @@
-#include "TTavlinEditorForm.h"
+#include "shell/TTavlinEditorForm.h"
 
-#include "QtTestEnvironment.h"
+#include "tests/QtTestEnvironment.h"
 
-#include "TTavlinPohledAsistent.h"
-#include "TTavlinPohledForm.h"
-#include "TWorkBox.h"
-#include "TavlinText.h"
-#include "TestSupport.h"
+#include "platform/qt/TavlinText.h"
+#include "tests/TestSupport.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TTavlinPohledForm.h"
+#include "views/TWorkBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "TTavlinHistory.h"
+#include "model/TTavlinHistory.h"
 
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ struct TBoard {
 // Everything a save writes, and what it does not: the order of the connection ends at each
 // point, the counts and the flag of the file format. The invariants must hold too.
 std::string State(TTavlin& t, const std::string& file) {
-  EXPECT_TRUE(t.SaveCopyToFile(file));
+  EXPECT_TRUE(t.SaveCopyToFile(file).Saved());
   std::string s = ReadFile(file);
   std::map<const TSpoj*, size_t> number;
   for (const TSpoj* spoj : ListOf(t.GetSpoje()))
@@ -268,7 +268,7 @@ TEST_F(HistoryTest, TheSavePointDecidesTheUnsavedState) {
   TBoard board(FDir.File("deska.tvl"));
   TTavlin& t = *board.Doc;
   FMessages.Answer(mbYes);
-  ASSERT_EQ(t.SaveToFile(FDir.File("deska.tvl")), TSaveResult::Saved);
+  ASSERT_EQ(t.SaveToFile(FDir.File("deska.tvl")).Result, TSaveResult::Saved);
   EXPECT_FALSE(t.IsUnsaved());
   const auto move = [&](long double x) {
     t.BeginStep("přesun bodu");
@@ -285,7 +285,7 @@ TEST_F(HistoryTest, TheSavePointDecidesTheUnsavedState) {
   EXPECT_TRUE(t.IsUnsaved());
   move(2.0L);
   FMessages.Answer(mbYes);
-  ASSERT_EQ(t.SaveToFile(FDir.File("deska.tvl")), TSaveResult::Saved);
+  ASSERT_EQ(t.SaveToFile(FDir.File("deska.tvl")).Result, TSaveResult::Saved);
   t.Undo();
   EXPECT_TRUE(t.IsUnsaved());
   t.Redo();

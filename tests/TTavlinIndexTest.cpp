@@ -4,12 +4,12 @@
 // and the results are compared with a plain walk of the lists written out here and with the
 // writer's own passes with the index switched off.
 
-#include "TTavlinIndex.h"
-#include "Rounding.h"
-#include "TCanvasWriter.h"
-#include "TPohledGuard.h"
-#include "TRecordingCanvas.h"
-#include "TestSupport.h"
+#include "model/TTavlinIndex.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TPohledGuard.h"
+#include "platform/Rounding.h"
+#include "platform/TRecordingCanvas.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,31 +94,12 @@ protected:
   IndexTest() : Tavlin(testing_support::NewEmptyTavlin()), Writer(Tavlin.get()) {}
 
   // The groups of the tree as they are now.
-  void TakeGroups() {
-    Groups.clear();
-    for (TSkupina* g = Tavlin->GetSkupiny(); g;) {
-      Groups.push_back(g);
-      if (g->FirstChild) {
-        g = g->FirstChild;
-        continue;
-      }
-      while (g && !g->Next)
-        g = g->Parent;
-      if (g)
-        g = g->Next;
-    }
-  }
+  void TakeGroups() { Groups = testing_support::AllSkupiny(*Tavlin); }
 
   long double Lattice(int range) { return Step * (int64_t(Random() % (2 * range + 1)) - range); }
 
-  template <typename T> std::vector<T*> All(T* head) {
-    std::vector<T*> all;
-    for (T* r = head; r; r = r->Next)
-      all.push_back(r);
-    return all;
-  }
   template <typename T> T* Any(T* head) {
-    const std::vector<T*> all = All(head);
+    const std::vector<T*> all = testing_support::ListOf(head);
     return all.empty() ? nullptr : all[Random() % all.size()];
   }
 
@@ -167,7 +148,7 @@ protected:
   TObrys* NewObrys() {
     TObrys* o = Tavlin->AddObrys(AnyGroup());
     if (TObrys* twin = Random() % 8 == 0 ? Any(Tavlin->GetObrysy()) : nullptr) {
-      std::vector<TObrysBod*> vertices = All(twin->FirstBod);
+      std::vector<TObrysBod*> vertices = testing_support::ListOf(twin->FirstBod);
       for (auto v = vertices.rbegin(); v != vertices.rend(); ++v)
         Tavlin->AddObrysBod(o, (*v)->X, (*v)->Y);
       return o;

@@ -1,11 +1,11 @@
-#include "TTavlinPohledForm.h"
-#include "QtTestEnvironment.h"
-#include "TCanvasWriter.h"
-#include "TQtCanvas.h"
-#include "TTavlinPohledAsistent.h"
-#include "TWorkBox.h"
-#include "TavlinColors.h"
-#include "TestSupport.h"
+#include "views/TTavlinPohledForm.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "platform/qt/TQtCanvas.h"
+#include "tests/QtTestEnvironment.h"
+#include "tests/TestSupport.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TWorkBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -385,7 +385,7 @@ TEST(TavlinUnsavedChanges, EveryWrittenChangeCountsAndNothingElse) {
     TObrys* o = t.AddObrys(g);
     t.AddObrysBod(o, 0.0L, 5.0L);
     ASSERT_TRUE(t.IsUnsaved());
-    ASSERT_EQ(t.SaveToFile(file), TSaveResult::Saved);
+    ASSERT_EQ(t.SaveToFile(file).Result, TSaveResult::Saved);
     ASSERT_FALSE(t.IsUnsaved());
     const uint64_t before = t.GetChangeCount();
 
@@ -413,14 +413,14 @@ TEST(TavlinUnsavedChanges, ListenersHearTheStateFlipAndFModifiedIsSeparate) {
   EXPECT_EQ(counter.Calls, 1);
   EXPECT_FALSE(t.IsModified());
   quiet.Answer(mbNo);
-  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl")), TSaveResult::Saved);
+  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl")).Result, TSaveResult::Saved);
   EXPECT_EQ(counter.Calls, 2);
   EXPECT_FALSE(t.IsUnsaved());
   // Declined and failed saves keep the changes.
   t.MoveBod(a, 3.0L, 1.0L);
   quiet.Answer(mbNo);
-  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl")), TSaveResult::Declined);
-  EXPECT_EQ(t.SaveToFile(dir.File("no-such-folder/a.tvl")), TSaveResult::Failed);
+  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl")).Result, TSaveResult::Declined);
+  EXPECT_EQ(t.SaveToFile(dir.File("no-such-folder/a.tvl")).Result, TSaveResult::Failed);
   EXPECT_TRUE(t.IsUnsaved());
   EXPECT_EQ(counter.Calls, 3);
   t.RemoveListener(&counter);
@@ -435,15 +435,15 @@ TEST(TavlinUnsavedChanges, ACopyChangesNothingAndReadsBackUnderTheOwnName) {
   TTavlin t(dir.File("a.tvl"));
   TSkupina* g = t.AddSkupina(nullptr);
   t.AddBod(g, 2540.0L, 0.0L, 0);
-  ASSERT_TRUE(t.SaveCopyToFile(dir.File("copy.tvl")));
+  ASSERT_TRUE(t.SaveCopyToFile(dir.File("copy.tvl")).Saved());
   EXPECT_TRUE(t.IsUnsaved());
   EXPECT_EQ(t.GetVerze(), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("a.tvl")));
   quiet.Clear();
-  ASSERT_EQ(t.SaveToFile(dir.File("saved.tvl")), TSaveResult::Saved);
+  ASSERT_EQ(t.SaveToFile(dir.File("saved.tvl")).Result, TSaveResult::Saved);
   EXPECT_EQ(testing_support::ReadFile(dir.File("copy.tvl")),
             testing_support::ReadFile(dir.File("saved.tvl")));
-  EXPECT_FALSE(t.SaveCopyToFile(dir.File("missing/copy.tvl")));
+  EXPECT_FALSE(t.SaveCopyToFile(dir.File("missing/copy.tvl")).Saved());
 
   quiet.Clear();
   TTavlin back(dir.File("a.tvl"), dir.File("copy.tvl"));
@@ -452,4 +452,34 @@ TEST(TavlinUnsavedChanges, ACopyChangesNothingAndReadsBackUnderTheOwnName) {
   EXPECT_EQ(back.GetLoadResult(), TLoadResult::Board);
   EXPECT_FALSE(back.IsUnsaved());
   EXPECT_TRUE(quiet.Messages().empty());
+}
+
+// Reading and saving hand back what happened and why; the handler given to a save hears of it,
+// the current one does not.
+TEST(TavlinFileOutcome, ReadsAndSavesSayWhatHappenedAndWhy) {
+  testing_support::TempDir dir;
+  TRecordingMessageHandler current;
+  TMessageHandlerScope scope(current);
+  TTavlin t(dir.File("a.tvl"));
+  EXPECT_EQ(t.GetLoadOutcome().Result, TLoadResult::Missing);
+  EXPECT_EQ(t.GetLoadOutcome().Reason, current.Messages().back().Text);
+  const std::string folder = dir.Path().string();
+  EXPECT_EQ(TTavlin(folder).GetLoadOutcome().Reason,
+            "Soubor \"" + folder + "\" se nepodarilo nacist.");
+  current.Clear();
+
+  TRecordingMessageHandler given;
+  const TSaveOutcome saved = t.SaveToFile(dir.File("a.tvl"), given);
+  EXPECT_TRUE(saved.Saved());
+  EXPECT_EQ(saved.Reason, "");
+  given.Answer(mbNo);
+  EXPECT_EQ(t.SaveToFile(dir.File("a.tvl"), given).Result, TSaveResult::Declined);
+  const std::string missing = dir.File("no-such-folder/a.tvl");
+  const TSaveOutcome failed = t.SaveToFile(missing, given);
+  EXPECT_EQ(failed.Result, TSaveResult::Failed);
+  EXPECT_EQ(failed.Reason, "Neni mozne vytvorit soubor \"" + missing + "\"");
+  EXPECT_EQ(given.Messages().back().Text, failed.Reason);
+  EXPECT_EQ(given.Messages().size(), 3u); // saved, the question, the failure
+  EXPECT_TRUE(current.Messages().empty());
+  EXPECT_EQ(t.SaveCopyToFile(missing).Reason, failed.Reason);
 }

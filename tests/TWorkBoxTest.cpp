@@ -1,11 +1,11 @@
-#include "TWorkBox.h"
-#include "QtTestEnvironment.h"
-#include "TCanvasWriter.h"
-#include "TQtCanvas.h"
-#include "TTavlinPohledAsistent.h"
-#include "TTavlinPohledForm.h"
-#include "TavlinColors.h"
-#include "TestSupport.h"
+#include "views/TWorkBox.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "platform/qt/TQtCanvas.h"
+#include "tests/QtTestEnvironment.h"
+#include "tests/TestSupport.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TTavlinPohledForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -100,7 +100,7 @@ TEST_F(WorkBoxTest, StartsWithTheViewDefaultsAndTheDocumentsBaseUnit) {
   EXPECT_EQ(p.Zoom, 100);
   EXPECT_EQ(static_cast<long double>(p.Modul), 2500.0L);
   EXPECT_EQ(p.BaseUnit, Doc->GetBaseUnit());
-  EXPECT_EQ(p.EditMode, 0);
+  EXPECT_EQ(p.EditMode, EditView);
   EXPECT_EQ(Box.cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -249,7 +249,7 @@ TEST_F(WorkBoxTest, GettersGiveTheActiveObjectsRoundedSizes) {
   TSpoj* ab = Doc->AddSpoj(a, b);
   a->HoleOut = 1500.5L;
   ab->Thickness = 2501.5L;
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Move(At(-40000, 30000));
   EXPECT_EQ(Box.GetHoleText(), "1500"); // a half goes to the even neighbour
   EXPECT_EQ(Box.GetThicknessText(), "2502");
@@ -260,7 +260,7 @@ TEST_F(WorkBoxTest, GettersGiveTheActiveObjectsRoundedSizes) {
 
 TEST_F(WorkBoxTest, HoverFeedbackIsDrawnAtOnce) {
   AddBod(30000, 30000);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   EXPECT_EQ(Box.cursor().shape(), Qt::CrossCursor);
   EXPECT_EQ(Pixel(At(30000, 30000)), Black);
   Move(At(30000, 30000) + QPoint(3, 2));
@@ -269,7 +269,7 @@ TEST_F(WorkBoxTest, HoverFeedbackIsDrawnAtOnce) {
 
 TEST_F(WorkBoxTest, FirstPressMarksAndSecondPressDrags) {
   TBod* bod = AddBod(30000, 30000);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const QPoint at = At(30000, 30000);
   Move(at);
   Press(at);
@@ -294,7 +294,7 @@ TEST_F(WorkBoxTest, FirstPressMarksAndSecondPressDrags) {
 TEST_F(WorkBoxTest, DragSnapsToTheGridWhenCatchIsOn) {
   TBod* bod = AddBod(30000, 30000);
   Doc->MarkBod(bod);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Box.Pohled().Catch = true; // module 2500
   const QPoint at = At(30000, 30000);
   Move(at);
@@ -314,7 +314,7 @@ TEST_F(WorkBoxTest, PressesMarkConnectionsNetsAndAddToTheMarks) {
   TSpoj* ab = Doc->AddSpoj(a, b);
   TSpoj* bc = Doc->AddSpoj(b, c);
   TSpoj* de = Doc->AddSpoj(d, e);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const auto click = [&](QPoint p, Qt::KeyboardModifiers mods = {}) {
     Move(p);
     Press(p, mods);
@@ -351,7 +351,7 @@ TEST_F(WorkBoxTest, OutlineModeMarksOutlinesAndDragsVerticesOfMarkedOnes) {
   Doc->AddObrysBod(obrys, -40000, -40000);
   Doc->AddObrysBod(obrys, 40000, -40000);
   TObrysBod* corner = Doc->AddObrysBod(obrys, 40000, 40000);
-  Box.SetEditMode(2);
+  Box.SetEditMode(EditObrysy);
   const QPoint at = At(corner->X, corner->Y);
   Move(at);
   Press(at);
@@ -374,7 +374,7 @@ TEST_F(WorkBoxTest, OutlineModeMarksOutlinesAndDragsVerticesOfMarkedOnes) {
 
 TEST_F(WorkBoxTest, SpaceThenPressAndMoveDragsTheNewPoint) {
   TBod* from = AddBod(30000, 30000);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const QPoint at = At(30000, 30000);
   Move(at);
   Key(Qt::Key_Space);
@@ -406,7 +406,7 @@ TEST_F(WorkBoxTest, SpaceThenPressAndMoveDragsTheNewPoint) {
 
 TEST_F(WorkBoxTest, KeyRepeatsAddAPointEachAndInsertSplits) {
   TBod* from = AddBod(-30000, 30000);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Move(At(-30000, 30000));
   Key(Qt::Key_Space);
   Key(Qt::Key_Space, true);
@@ -470,7 +470,7 @@ TEST_F(WorkBoxTest, RightPressDrawsTheCrossAtOnceAndRecentresOnRelease) {
 TEST_F(WorkBoxTest, EditModeThreeKeepsTheCursorAndChangesNothing) {
   TBod* bod = AddBod(30000, 30000);
   Doc->MarkBod(bod);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Box.SetEditMode(3);
   EXPECT_EQ(Box.cursor().shape(), Qt::CrossCursor);
   const QPoint at = At(30000, 30000);
@@ -483,7 +483,7 @@ TEST_F(WorkBoxTest, EditModeThreeKeepsTheCursorAndChangesNothing) {
   EXPECT_TRUE(bod->Flags & MarkFlag);
   EXPECT_EQ(static_cast<long double>(Box.Pohled().CenterX), 0.0L);
   EXPECT_EQ(Pixel(at), Pink);
-  Box.SetEditMode(0);
+  Box.SetEditMode(EditView);
   EXPECT_EQ(Box.cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -495,9 +495,9 @@ TEST_F(WorkBoxTest, ChangeActiveReportsACopyOnMovesAndModeChanges) {
     ++reports;
     last = pohled;
   });
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   EXPECT_EQ(reports, 1);
-  EXPECT_EQ(last.EditMode, 1);
+  EXPECT_EQ(last.EditMode, EditSpoje);
   Move(QPoint(115, 95));
   EXPECT_EQ(reports, 2);
   EXPECT_EQ(static_cast<long double>(last.MouseX), 10000.0L);
@@ -525,7 +525,7 @@ TEST_F(WorkBoxTest, RecordsDeletedElsewhereAreDroppedFromTheView) {
   TBod* other = AddBod(-30000, 30000);
   TSpoj* spoj = Doc->AddSpoj(bod, other);
   Doc->MarkBod(bod);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const QPoint at = At(30000, 30000);
   Move(at);
   Press(at); // dragging bod
@@ -583,7 +583,7 @@ TEST_F(WorkBoxTest, DeleteRemovesTheMarkedObjectsOfTheEditMode) {
   EXPECT_EQ(Doc->GetSpojCount(), 3);
   EXPECT_EQ(Doc->GetObrysCount(), 2);
 
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   ASSERT_EQ(Pixel(middleAb), Black);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Doc->GetBodCount(), 3); // b, with both connections at it, and cd
@@ -593,7 +593,7 @@ TEST_F(WorkBoxTest, DeleteRemovesTheMarkedObjectsOfTheEditMode) {
   EXPECT_EQ(Pixel(At(-20000, -50000)), White);
   EXPECT_EQ(Pixel(pointC), Black);
 
-  Box.SetEditMode(2);
+  Box.SetEditMode(EditObrysy);
   ASSERT_EQ(Pixel(At(-40000, 20000)), Blue);
   Box.DeleteMarked(); // the menu's command
   EXPECT_EQ(Doc->GetObrysy(), kept);
@@ -605,7 +605,7 @@ TEST_F(WorkBoxTest, DeleteRemovesTheMarkedObjectsOfTheEditMode) {
 }
 
 TEST_F(WorkBoxTest, ARectangleIsDrawnDottedWhileDraggedAndLeavesNoTrace) {
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const QPoint from(40, 30);
   Move(from);
   Press(from);
@@ -681,7 +681,7 @@ TEST_F(WorkBoxTest, ARectangleMarksWhatItHoldsReplacingTheMarksOrWithShiftOrCtrl
 // Nothing drawn within two pixels of the press is off the hit test's reach, unless it came
 // after the last mouse move: a point another window adds under the resting mouse.
 TEST_F(WorkBoxTest, ARectangleUnderThreePixelsBothWaysIsAClick) {
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const QPoint at(60, 50); // board -45000, -35000
   const struct {
     QPoint by;
@@ -707,7 +707,7 @@ TEST_F(WorkBoxTest, PressOnOneOfSeveralMarkedObjectsMovesThemAllByWhatTheDragGiv
   Doc->AddSpoj(pressed, unmarked);
   Doc->MarkBod(pressed);
   Doc->MarkBod(other);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Box.Pohled().Catch = true; // module 2500
   const QPoint at = At(30400, 29700);
   Move(at);
@@ -740,7 +740,7 @@ TEST_F(WorkBoxTest, PressOnOneOfSeveralMarkedObjectsMovesThemAllByWhatTheDragGiv
   TObrys* o3 = AddOutline({{-60000, 60000}, {-50000, 60000}});
   Doc->MarkObrys(o1);
   Doc->MarkObrys(o2);
-  Box.SetEditMode(2);
+  Box.SetEditMode(EditObrysy);
   Drag(At(-40000, -60000), At(-40000, -60000) + QPoint(4, 6)); // snapped to -35000, -55000
   ExpectAt(o1->FirstBod, -35000, -55000);
   ExpectAt(o1->FirstBod->Next, -55000, -55000);
@@ -764,7 +764,7 @@ TEST_F(WorkBoxTest, AClickOnOneOfSeveralMarkedObjectsMarksAsAPressAlwaysDid) {
     Qt::KeyboardModifiers mods;
     bool bMarked;
   } cases[] = {{{}, false}, {Qt::ShiftModifier, true}, {Qt::ControlModifier, true}};
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   for (auto c : cases) {
     SCOPED_TRACE(::testing::Message() << "modifiers " << c.mods.toInt());
     Doc->MarkOnlyBod(a);
@@ -788,7 +788,7 @@ TEST_F(WorkBoxTest, AClickOnOneOfSeveralMarkedObjectsMarksAsAPressAlwaysDid) {
   TObrys* o2 = AddOutline({{50000, -60000}, {60000, -50000}});
   Doc->MarkObrys(o1);
   Doc->MarkObrys(o2);
-  Box.SetEditMode(2);
+  Box.SetEditMode(EditObrysy);
   Move(At(-40000, -60000));
   Press(At(-40000, -60000));
   Release(At(-40000, -60000));
@@ -813,7 +813,7 @@ TEST_F(WorkBoxTest, MarksAndEditsRepaintTheOtherViewsOfTheDocument) {
   AddBod(-20000, -30000);
   view->Invalidate();
   ASSERT_EQ(shown(-40000, -30000), Black);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Drag(At(-60000, -50000), At(0, -10000));
   EXPECT_EQ(shown(-40000, -30000), Pink);
   EXPECT_EQ(shown(-20000, -30000), Pink);
@@ -873,7 +873,7 @@ TEST_F(WorkBoxTest, EveryEditIsOneStepThatUndoTakesBackWhole) {
   TObrys* o1 = AddOutline({{-60000, 20000}, {-40000, 20000}, {-50000, 40000}});
   TObrys* o2 = AddOutline({{50000, 40000}, {70000, 40000}, {60000, 60000}});
   Doc->EnableHistory();
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   const QPoint atA = At(-40000, -30000), atB = At(20000, -30000);
   const auto markOnly = [&](std::initializer_list<std::pair<long double, long double>> points) {
     Doc->MarkOnlyBod(nullptr);
@@ -904,7 +904,7 @@ TEST_F(WorkBoxTest, EveryEditIsOneStepThatUndoTakesBackWhole) {
        }},
       {"přesun vrcholu obrysu",
        [&] {
-         Box.SetEditMode(2);
+         Box.SetEditMode(EditObrysy);
          Doc->MarkOnlyObrys(o1);
          drag(At(-40000, 20000), {{5, 5}, {7, 9}});
        }},
@@ -912,7 +912,7 @@ TEST_F(WorkBoxTest, EveryEditIsOneStepThatUndoTakesBackWhole) {
        [&] {
          Doc->MarkObrys(o2);
          drag(At(-40000, 20000), {{5, 5}});
-         Box.SetEditMode(1);
+         Box.SetEditMode(EditSpoje);
        }},
       {"přidání bodu",
        [&] {
@@ -985,7 +985,7 @@ TEST_F(WorkBoxTest, ADragsStepEndsWhenTheBoxOrTheDocumentGoesFirst) {
   auto box = std::make_unique<TWorkBox>();
   box->resize(210, 170);
   box->SetCanvasWriter(&Writer);
-  box->SetEditMode(1);
+  box->SetEditMode(EditSpoje);
   box->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
   QTest::mouseMove(box.get(), at);
@@ -1006,7 +1006,7 @@ TEST_F(WorkBoxTest, ADragsStepEndsWhenTheBoxOrTheDocumentGoesFirst) {
   doc->EnableHistory();
   TCanvasWriter writer(doc.get());
   Box.SetCanvasWriter(&writer);
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   doc->MarkBod(doc->AddBod(nullptr, 30000, 30000, 0));
   doc->MarkBod(doc->AddBod(nullptr, 0, 30000, 0));
   Move(at);
@@ -1132,7 +1132,7 @@ TEST_F(WorkBoxTest, MiddleDragPansInEveryModeAndLeavesMarksAndEditsAlone) {
     EXPECT_FALSE(Doc->CanUndo());
   }
   // The point of the space key still waits for its drag after a pan.
-  Box.SetEditMode(1);
+  Box.SetEditMode(EditSpoje);
   Move(QPoint(60, 50));
   Key(Qt::Key_Space);
   Press(QPoint(60, 50), {}, Qt::MiddleButton);

@@ -1,8 +1,8 @@
-#include "TItemScanner.h"
-#include "TavlinNumbers.h"
-#include "TestSupport.h"
+#include "format/TItemScanner.h"
+#include "format/TavlinNumbers.h"
+#include "tests/TestSupport.h"
 
-#include "PlatformErrors.h"
+#include "platform/PlatformErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +33,12 @@ std::string Dump(const TTavlin& t) {
   std::string s = "name=" + t.GetName() + " v=" + std::to_string(t.GetVerze()) +
                   " unit=" + std::to_string(t.GetBaseUnit());
   s += " groups:";
-  for (const TSkupina* g = t.GetSkupiny(); g;) {
-    s += " " + g->Name.Str() + "/" + std::to_string(g->Flags) + (g->FirstChild ? "{" : "");
-    if (g->FirstChild) {
-      g = g->FirstChild;
-      continue;
-    }
-    while (g && !g->Next) {
-      g = g->Parent;
-      if (g)
-        s += " }";
-    }
-    if (g)
-      g = g->Next;
+  for (TConstSkupinaWalker w(t.GetSkupiny()); w.Next();) {
+    const TSkupina* g = w.Group();
+    if (w.Entering())
+      s += " " + g->Name.Str() + "/" + std::to_string(g->Flags) + (g->FirstChild ? "{" : "");
+    else if (g->FirstChild)
+      s += " }";
   }
   s += " points:";
   for (const TBod* b = t.GetBody(); b; b = b->Next)

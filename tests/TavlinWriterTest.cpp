@@ -1,5 +1,5 @@
-#include "TavlinNumbers.h"
-#include "TestSupport.h"
+#include "format/TavlinNumbers.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

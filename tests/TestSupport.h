@@ -2,9 +2,10 @@
 
 // Small helpers shared by the tests: temporary folders, empty documents, file contents.
 
-#include "RecordingMessageHandler.h"
-#include "TTavlin.h"
-#include "TavlinInvariants.h"
+#include "model/TSkupinaWalker.h"
+#include "model/TTavlin.h"
+#include "model/TavlinInvariants.h"
+#include "platform/RecordingMessageHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,15 @@ template <typename T> std::vector<T*> ListOf(T* head) {
   for (T* r = head; r; r = r->Next)
     out.push_back(r);
   return out;
+}
+
+// Every group of the document, in the order of the document window's tree.
+inline std::vector<TSkupina*> AllSkupiny(const TTavlin& tavlin) {
+  std::vector<TSkupina*> groups;
+  for (TSkupinaWalker w(tavlin.GetSkupiny()); w.Next();)
+    if (w.Entering())
+      groups.push_back(w.Group());
+  return groups;
 }
 
 inline std::string ReadFile(const std::string& path) {

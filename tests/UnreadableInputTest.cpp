@@ -3,10 +3,10 @@
 // bytes or the letters of its name, opens with what can be read from it. Each case is checked
 // on the document and in the program's main window.
 
-#include "QtTestEnvironment.h"
-#include "TTavlinEditorForm.h"
-#include "TTavlinMainForm.h"
-#include "TestSupport.h"
+#include "shell/TTavlinEditorForm.h"
+#include "shell/TTavlinMainForm.h"
+#include "tests/QtTestEnvironment.h"
+#include "tests/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -160,8 +160,7 @@ TEST_F(UnreadableInputTest, AHugeBinaryFileOpensWithWhatCanBeRead) {
   const std::string board = FDir.File("board-in-noise.tvl");
   WriteFile(board, RandomBytes(size_t(8) << 20, 6) +
                        "<TAVLIN><SKUPINA><NAZEV>Deska</NAZEV><BODY>1(1,2,3,4,0);" +
-                       "</BODY></SKUPINA></TAVLIN>" +
-                       RandomBytes(size_t(8) << 20, 7));
+                       "</BODY></SKUPINA></TAVLIN>" + RandomBytes(size_t(8) << 20, 7));
   TTavlinEditorForm* editor = OpenInProgram(board);
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(FMessages.Messages().empty());

@@ -1,7 +1,7 @@
-#include "ConvertCommand.h"
+#include "tools/ConvertCommand.h"
 
-#include "TTavlin.h"
-#include "ToolDocument.h"
+#include "model/TTavlin.h"
+#include "tools/TToolBoard.h"
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> files;
@@ -17,19 +17,13 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (files.size() != 2)
     return 2;
   // The overwrite question is answered Yes only with --force.
-  TToolMessageHandler messages(force, err);
-  TMessageHandlerScope scope(messages);
-  const std::unique_ptr<TTavlin> tavlin = OpenBoard(files[0], messages, err);
-  if (!tavlin)
+  TToolBoard board(files[0], err, force);
+  if (!board.Get())
     return 1;
-  // The writer reports success, and only success, with an information message; a declined
-  // overwrite shows none, a failed write a warning.
-  const int savedBefore = messages.Informations();
   try {
-    tavlin->SaveToFile(files[1]);
+    return board.Get()->SaveToFile(files[1], board.Messages()).Saved() ? 0 : 1;
   } catch (const std::exception& e) {
     err << "error: " << files[1] << ": " << e.what() << '\n';
     return 1;
   }
-  return messages.Informations() > savedBefore ? 0 : 1;
 }

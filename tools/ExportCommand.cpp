@@ -1,9 +1,9 @@
-#include "ExportCommand.h"
+#include "tools/ExportCommand.h"
 
-#include "TBoardExport.h"
-#include "TTavlin.h"
-#include "TToolArguments.h"
-#include "ToolDocument.h"
+#include "model/TTavlin.h"
+#include "platform/qt/TBoardExport.h"
+#include "tools/TToolArguments.h"
+#include "tools/TToolBoard.h"
 
 #include <charconv>
 #include <cmath>
@@ -106,9 +106,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::optional<TExportOptions> options = ParseArguments(args, err);
   if (!options)
     return 2;
-  TToolMessageHandler messages(false, err);
-  TMessageHandlerScope scope(messages);
-  const std::unique_ptr<TTavlin> tavlin = OpenBoard(options->In, messages, err);
+  const TToolBoard board(options->In, err);
+  TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
   TBoardExport writer(*tavlin, options->Settings);

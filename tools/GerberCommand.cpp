@@ -1,10 +1,10 @@
-#include "GerberCommand.h"
+#include "tools/GerberCommand.h"
 
-#include "TFabricationOutput.h"
-#include "TFabricationScale.h"
-#include "TTavlin.h"
-#include "TToolArguments.h"
-#include "ToolDocument.h"
+#include "format/TFabricationOutput.h"
+#include "format/TFabricationScale.h"
+#include "model/TTavlin.h"
+#include "tools/TToolArguments.h"
+#include "tools/TToolBoard.h"
 
 #include <optional>
 #include <ostream>
@@ -71,9 +71,8 @@ int RunGerber(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::optional<TGerberArguments> a = ParseArguments(args, err);
   if (!a)
     return 2;
-  TToolMessageHandler messages(false, err);
-  TMessageHandlerScope scope(messages);
-  const std::unique_ptr<TTavlin> tavlin = OpenBoard(a->In, messages, err);
+  const TToolBoard board(a->In, err);
+  TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
   const TFabricationOutput::TResult result = TFabricationOutput::Write(*tavlin, a->Options);

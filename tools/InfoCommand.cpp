@@ -1,16 +1,15 @@
-#include "InfoCommand.h"
+#include "tools/InfoCommand.h"
 
-#include "TTavlin.h"
-#include "ToolDocument.h"
+#include "model/TTavlin.h"
+#include "tools/TToolBoard.h"
 
 #include <ostream>
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1 || args[0].starts_with("--"))
     return 2;
-  TToolMessageHandler messages(false, err);
-  TMessageHandlerScope scope(messages);
-  const std::unique_ptr<TTavlin> tavlin = OpenBoard(args[0], messages, err);
+  const TToolBoard board(args[0], err);
+  TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
   out << "name: " << tavlin->GetName() << '\n'

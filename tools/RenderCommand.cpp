@@ -1,11 +1,11 @@
-#include "RenderCommand.h"
+#include "tools/RenderCommand.h"
 
-#include "TCanvasWriter.h"
-#include "TQtCanvas.h"
-#include "TTavlin.h"
-#include "TToolArguments.h"
-#include "TavlinColors.h"
-#include "ToolDocument.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "model/TTavlin.h"
+#include "platform/qt/TQtCanvas.h"
+#include "tools/TToolArguments.h"
+#include "tools/TToolBoard.h"
 
 #include <QImage>
 #include <QPainter>
@@ -169,9 +169,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::optional<TRenderOptions> options = ParseArguments(args, err);
   if (!options)
     return 2;
-  TToolMessageHandler messages(false, err);
-  TMessageHandlerScope scope(messages);
-  const std::unique_ptr<TTavlin> tavlin = OpenBoard(options->In, messages, err);
+  const TToolBoard board(options->In, err);
+  TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
   const QImage image = Paint(*tavlin, *options);

@@ -1,4 +1,4 @@
-#include "TToolArguments.h"
+#include "tools/TToolArguments.h"
 
 #include <algorithm>
 #include <ostream>

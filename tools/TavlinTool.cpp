@@ -1,11 +1,11 @@
 // tavlin-tool: the board file format from the command line, for scripts and end-to-end
 // checks. A subcommand is one entry in the table below.
-#include "ConvertCommand.h"
-#include "ExportCommand.h"
-#include "GerberCommand.h"
-#include "InfoCommand.h"
-#include "RenderCommand.h"
-#include "ToolDispatch.h"
+#include "tools/ConvertCommand.h"
+#include "tools/ExportCommand.h"
+#include "tools/GerberCommand.h"
+#include "tools/InfoCommand.h"
+#include "tools/RenderCommand.h"
+#include "tools/ToolDispatch.h"
 
 #include <csignal>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "ToolDispatch.h"
+#include "tools/ToolDispatch.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,9 @@
-#include "TSpeedButtonIcons.h"
+#include "views/TSpeedButtonIcons.h"
 
+#include "drawing/TavlinColors.h"
+#include "platform/qt/TQtCanvas.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,19 +12,260 @@
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor Grey(150, 150, 150);
-const QColor Pink(255, 136, 255);
-const QColor Lime(0, 200, 0);
-const QColor Green(0, 128, 0);
+using TDraw = std::function<void(QPainter&)>;
 
-// Paints one picture at twice the size for sharp edges on high-density screens as well.
-QIcon Draw(const std::function<void(QPainter&)>& paint) {
+// What a board view shows is drawn in the view's colours; the rest has colours of its own.
+const QColor Ink = ToQColor(TavlinColors::Black);
+const QColor Paper = ToQColor(TavlinColors::White);
+const QColor Red = ToQColor(TavlinColors::Red);
+const QColor Blue = ToQColor(TavlinColors::Blue);
+const QColor Grey = ToQColor(TavlinColors::GridGrey);
+const QColor Pink = ToQColor(TavlinColors::Pink);
+const QColor Lime = ToQColor(TavlinColors::Lime);
+const QColor Green = ToQColor(TavlinColors::Green);
+const QColor FolderYellow(240, 200, 60);
+const QColor FolderShade(190, 140, 20);
+const QColor DiskBlue(40, 70, 160);
+const QColor BoardGreen(20, 120, 60);
+const QColor Copper(230, 170, 60);
+const QColor GroupBlue(40, 90, 200);
+
+// Painted into an image rather than a pixmap so that the icon files of the desktop can be
+// made from the same pixels at build time, where there is no display.
+QImage Render(const TDraw& draw, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, size > 16);
+  painter.scale(size / 16.0, size / 16.0);
+  draw(painter);
+  return image;
+}
+
+// A main window picture: 16 pixels, and 32 for larger buttons.
+QIcon MakeIcon(const TDraw& draw) {
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(Render(draw, 16)));
+  icon.addPixmap(QPixmap::fromImage(Render(draw, 32)));
+  return icon;
+}
+
+QPen Pen(const QColor& color, qreal width = 1.0) {
+  QPen pen(color, width);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+// A sheet of paper with a folded top right corner inside the given rectangle.
+void DrawSheet(QPainter& p, const QRectF& r) {
+  const qreal fold = 4;
+  QPainterPath sheet;
+  sheet.moveTo(r.left(), r.top());
+  sheet.lineTo(r.right() - fold, r.top());
+  sheet.lineTo(r.right(), r.top() + fold);
+  sheet.lineTo(r.right(), r.bottom());
+  sheet.lineTo(r.left(), r.bottom());
+  sheet.closeSubpath();
+  p.setPen(Pen(Ink));
+  p.setBrush(Paper);
+  p.drawPath(sheet);
+  p.drawPolyline(
+      QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
+                 QPointF(r.right(), r.top() + fold)}));
+}
+
+// A small tree of three group nodes: a parent at the top left and two children.
+void DrawGroupTree(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.drawLine(QPointF(3.5, 5), QPointF(3.5, 12.5));
+  p.drawLine(QPointF(3.5, 8.5), QPointF(6, 8.5));
+  p.drawLine(QPointF(3.5, 12.5), QPointF(6, 12.5));
+  p.setBrush(GroupBlue);
+  p.drawRect(QRectF(1.5, 1.5, 5, 4));
+  p.drawRect(QRectF(6.5, 6.5, 5, 4));
+  p.drawRect(QRectF(6.5, 10.5, 5, 4));
+}
+
+void DrawPlus(QPainter& p, QPointF c) {
+  p.setPen(Pen(Green, 2));
+  p.drawLine(c + QPointF(-3, 0), c + QPointF(3, 0));
+  p.drawLine(c + QPointF(0, -3), c + QPointF(0, 3));
+}
+
+void DrawCross(QPainter& p, QPointF c) {
+  p.setPen(Pen(Red, 2));
+  p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+  p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+}
+
+// An arrow head at tip pointing along (dx, dy), a unit direction.
+void DrawArrowHead(QPainter& p, QPointF tip, QPointF dir, const QColor& color) {
+  const QPointF normal(-dir.y(), dir.x());
+  QPolygonF head({tip, tip - 3 * dir + 2.5 * normal, tip - 3 * dir - 2.5 * normal});
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPolygon(head);
+}
+
+void DrawNew(QPainter& p) {
+  DrawSheet(p, QRectF(3.5, 1.5, 9, 13));
+}
+
+void DrawOpen(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(FolderShade);
+  p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(5.5, 3.5), QPointF(6.5, 5), QPointF(12.5, 5),
+                           QPointF(12.5, 13.5), QPointF(1.5, 13.5)}));
+  p.setBrush(FolderYellow);
+  p.drawPolygon(
+      QPolygonF({QPointF(1.5, 13.5), QPointF(4, 7.5), QPointF(15, 7.5), QPointF(12.5, 13.5)}));
+}
+
+void DrawSave(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(DiskBlue);
+  p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(13, 1.5), QPointF(14.5, 3),
+                           QPointF(14.5, 14.5), QPointF(1.5, 14.5)}));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(3.5, 1.5, 9, 5));
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(QRectF(4.5, 9.5, 7, 5));
+  p.setPen(Pen(DiskBlue));
+  p.drawLine(QPointF(9.5, 2.5), QPointF(9.5, 5.5));
+}
+
+void DrawPrint(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(4.5, 1.5, 7, 5));
+  p.setBrush(QColor(170, 170, 170));
+  p.drawRect(QRectF(1.5, 6.5, 13, 6));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(4.5, 10.5, 7, 4));
+  p.setPen(Pen(Green));
+  p.drawPoint(QPointF(12.5, 8.5));
+}
+
+void DrawLayout(QPainter& p) {
+  DrawSheet(p, QRectF(1.5, 1.5, 9, 12));
+  p.setPen(Pen(Ink, 2));
+  p.drawLine(QPointF(11, 11), QPointF(14.5, 14.5));
+  p.setPen(Pen(Ink));
+  p.setBrush(QColor(190, 230, 255));
+  p.drawEllipse(QPointF(9, 9), 3.5, 3.5);
+}
+
+void DrawCreate(QPainter& p) {
+  DrawGroupTree(p);
+  DrawPlus(p, QPointF(12, 4));
+}
+
+void DrawDelete(QPainter& p) {
+  DrawGroupTree(p);
+  DrawCross(p, QPointF(12, 4));
+}
+
+void DrawDissolve(QPainter& p) {
+  QPen dashed = Pen(GroupBlue);
+  dashed.setDashPattern({2, 2});
+  p.setPen(dashed);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(1.5, 1.5, 13, 13));
+  p.setPen(Pen(Ink));
+  p.setBrush(GroupBlue);
+  p.drawRect(QRectF(3.5, 3.5, 3, 3));
+  p.drawRect(QRectF(9.5, 3.5, 3, 3));
+  p.drawRect(QRectF(6.5, 9.5, 3, 3));
+}
+
+void DrawSloucit(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(GroupBlue);
+  p.drawRect(QRectF(1.5, 1.5, 4, 4));
+  p.drawRect(QRectF(1.5, 10.5, 4, 4));
+  p.drawRect(QRectF(10.5, 5.5, 5, 5));
+  p.setPen(Pen(Ink));
+  p.drawLine(QPointF(5.5, 3.5), QPointF(8, 8));
+  p.drawLine(QPointF(5.5, 12.5), QPointF(8, 8));
+  DrawArrowHead(p, QPointF(10.5, 8), QPointF(1, 0), Ink);
+  p.setPen(Pen(Ink));
+  p.drawLine(QPointF(8, 8), QPointF(8.5, 8));
+}
+
+void DrawUpdate(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(Paper);
+  p.drawRect(QRectF(1.5, 1.5, 9, 12));
+  p.setPen(Pen(QColor(110, 110, 110)));
+  for (qreal y = 4.5; y < 12; y += 2)
+    p.drawLine(QPointF(3, y), QPointF(9, y));
+  p.setPen(Pen(Green, 1.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(7, 7, 7.5, 7.5), 90 * 16, 270 * 16);
+  DrawArrowHead(p, QPointF(12.5, 7.2), QPointF(1, 0), Green);
+}
+
+// A hooked arrow turning back to the left; mirrored, it goes forward to the right.
+void DrawTurn(QPainter& p, bool forward) {
+  if (forward) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(Pen(DiskBlue, 1.8));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath hook;
+  hook.moveTo(5, 6);
+  hook.lineTo(10, 6);
+  hook.cubicTo(14.5, 6, 14.5, 13, 10, 13);
+  hook.lineTo(6, 13);
+  p.drawPath(hook);
+  DrawArrowHead(p, QPointF(1.5, 6), QPointF(-1, 0), DiskBlue);
+}
+
+void DrawUndo(QPainter& p) {
+  DrawTurn(p, false);
+}
+
+void DrawRedo(QPainter& p) {
+  DrawTurn(p, true);
+}
+
+// Two pads joined by a bent track, on the board's green, inside the given rectangle.
+void DrawBoard(QPainter& p, const QRectF& r) {
+  p.setPen(Pen(Ink));
+  p.setBrush(BoardGreen);
+  p.drawRect(r);
+  const QPointF a = r.topLeft() + QPointF(r.width() * 0.2, r.height() * 0.35);
+  const QPointF bend = r.topLeft() + QPointF(r.width() * 0.5, r.height() * 0.35);
+  const QPointF b = r.topLeft() + QPointF(r.width() * 0.75, r.height() * 0.75);
+  p.setPen(Pen(Copper, 1.5));
+  p.drawLine(a, bend);
+  p.drawLine(bend, b);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Copper);
+  p.drawEllipse(a, 1.6, 1.6);
+  p.drawEllipse(b, 1.6, 1.6);
+}
+
+void DrawPohled(QPainter& p) {
+  p.setPen(Pen(Ink));
+  p.setBrush(QColor(30, 60, 160));
+  p.drawRect(QRectF(0.5, 1.5, 13, 3));
+  DrawBoard(p, QRectF(0.5, 4.5, 13, 10));
+  DrawPlus(p, QPointF(12.5, 3.5));
+}
+
+// data/tavlin.svg repeats these shapes for the desktop's scalable icon.
+void DrawProgram(QPainter& p) {
+  DrawBoard(p, QRectF(0.5, 0.5, 15, 15));
+}
+
+// A view window picture: painted at twice the size as well, for sharp edges on high-density
+// screens.
+QIcon Draw(const TDraw& paint) {
   QIcon icon;
   for (int scale : {1, 2}) {
-    QPixmap pixmap(TSpeedButtonIcons::Size * scale, TSpeedButtonIcons::Size * scale);
+    QPixmap pixmap(TSpeedButtonIcons::ViewSize * scale, TSpeedButtonIcons::ViewSize * scale);
     pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -51,11 +296,11 @@ void Marker(QPainter& p, QPointF centre, const QColor& colour) {
 
 void Magnifier(QPainter& p, bool plus) {
   p.setBrush(QColor(235, 245, 255));
-  p.setPen(QPen(Black, 1.6));
+  p.setPen(QPen(Ink, 1.6));
   p.drawEllipse(QPointF(8, 8), 6, 6);
-  p.setPen(QPen(Black, 3, Qt::SolidLine, Qt::RoundCap));
+  p.setPen(QPen(Ink, 3, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(12.5, 12.5), QPointF(18, 18));
-  p.setPen(QPen(Black, 1.8));
+  p.setPen(QPen(Ink, 1.8));
   p.drawLine(QPointF(5, 8), QPointF(11, 8));
   if (plus)
     p.drawLine(QPointF(8, 5), QPointF(8, 11));
@@ -71,8 +316,8 @@ void GridLines(QPainter& p, const QColor& colour) {
 
 // Two pads joined by a track, as the point-highlight pictures show them.
 void TwoPads(QPainter& p) {
-  Track(p, QPointF(5, 14), QPointF(15, 6), 2.5, Black);
-  Pad(p, QPointF(5, 14), 2.5, Black);
+  Track(p, QPointF(5, 14), QPointF(15, 6), 2.5, Ink);
+  Pad(p, QPointF(5, 14), 2.5, Ink);
   Pad(p, QPointF(15, 6), 2.5, Red);
 }
 
@@ -83,10 +328,56 @@ void Arrow(QPainter& p, QPointF tip, QPointF dir) {
   head.lineTo(tip - dir * 4 + side * 3);
   head.lineTo(tip - dir * 4 - side * 3);
   head.closeSubpath();
-  p.fillPath(head, Black);
+  p.fillPath(head, Ink);
 }
 
 } // namespace
+
+QIcon TSpeedButtonIcons::New() {
+  return MakeIcon(DrawNew);
+}
+QIcon TSpeedButtonIcons::Open() {
+  return MakeIcon(DrawOpen);
+}
+QIcon TSpeedButtonIcons::Save() {
+  return MakeIcon(DrawSave);
+}
+QIcon TSpeedButtonIcons::Print() {
+  return MakeIcon(DrawPrint);
+}
+QIcon TSpeedButtonIcons::Layout() {
+  return MakeIcon(DrawLayout);
+}
+QIcon TSpeedButtonIcons::Create() {
+  return MakeIcon(DrawCreate);
+}
+QIcon TSpeedButtonIcons::Delete() {
+  return MakeIcon(DrawDelete);
+}
+QIcon TSpeedButtonIcons::Dissolve() {
+  return MakeIcon(DrawDissolve);
+}
+QIcon TSpeedButtonIcons::Sloucit() {
+  return MakeIcon(DrawSloucit);
+}
+QIcon TSpeedButtonIcons::Update() {
+  return MakeIcon(DrawUpdate);
+}
+QIcon TSpeedButtonIcons::Pohled() {
+  return MakeIcon(DrawPohled);
+}
+QIcon TSpeedButtonIcons::Undo() {
+  return MakeIcon(DrawUndo);
+}
+QIcon TSpeedButtonIcons::Redo() {
+  return MakeIcon(DrawRedo);
+}
+QIcon TSpeedButtonIcons::Program() {
+  return MakeIcon(DrawProgram);
+}
+QImage TSpeedButtonIcons::ProgramImage(int size) {
+  return Render(DrawProgram, size);
+}
 
 QIcon TSpeedButtonIcons::Grid() {
   return Draw([](QPainter& p) { GridLines(p, Grey); });
@@ -116,10 +407,10 @@ QIcon TSpeedButtonIcons::ZoomFit() {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Blue, 1.2, Qt::DotLine));
     p.drawRect(QRectF(5, 5, 10, 10));
-    Track(p, QPointF(8, 12), QPointF(12, 8), 1.5, Black);
-    Pad(p, QPointF(8, 12), 1.5, Black);
+    Track(p, QPointF(8, 12), QPointF(12, 8), 1.5, Ink);
+    Pad(p, QPointF(8, 12), 1.5, Ink);
     Pad(p, QPointF(12, 8), 1.5, Red);
-    p.setPen(QPen(Black, 1.6));
+    p.setPen(QPen(Ink, 1.6));
     for (const QPointF corner : {QPointF(1, 1), QPointF(19, 1), QPointF(19, 19), QPointF(1, 19)}) {
       const qreal dx = corner.x() < 10 ? 4 : -4;
       const qreal dy = corner.y() < 10 ? 4 : -4;
@@ -151,7 +442,7 @@ QIcon TSpeedButtonIcons::PointAll() {
 // Browsing: arrows in the four directions the view can be moved.
 QIcon TSpeedButtonIcons::ViewMode() {
   return Draw([](QPainter& p) {
-    p.setPen(QPen(Black, 1.6));
+    p.setPen(QPen(Ink, 1.6));
     p.drawLine(QPointF(10, 3), QPointF(10, 17));
     p.drawLine(QPointF(3, 10), QPointF(17, 10));
     Arrow(p, QPointF(10, 1), QPointF(0, -1));
@@ -163,11 +454,11 @@ QIcon TSpeedButtonIcons::ViewMode() {
 
 QIcon TSpeedButtonIcons::SpojMode() {
   return Draw([](QPainter& p) {
-    Track(p, QPointF(4, 16), QPointF(10, 10), 3, Black);
+    Track(p, QPointF(4, 16), QPointF(10, 10), 3, Ink);
     Track(p, QPointF(10, 10), QPointF(16, 10), 3, Pink);
     Track(p, QPointF(16, 10), QPointF(16, 4), 3, Pink);
-    Pad(p, QPointF(4, 16), 3, Black);
-    Pad(p, QPointF(16, 4), 3, Black);
+    Pad(p, QPointF(4, 16), 3, Ink);
+    Pad(p, QPointF(16, 4), 3, Ink);
   });
 }
 

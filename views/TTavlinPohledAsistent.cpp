@@ -1,6 +1,6 @@
-#include "TTavlinPohledAsistent.h"
+#include "views/TTavlinPohledAsistent.h"
 
-#include "TTavlinPohledForm.h"
+#include "views/TTavlinPohledForm.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
-#include "TTavlinPohledForm.h"
+#include "views/TTavlinPohledForm.h"
 
-#include "TCanvasWriter.h"
-#include "TTavlin.h"
-#include "TTavlinPohledAsistent.h"
-#include "TWorkBox.h"
-#include "TavlinText.h"
+#include "drawing/TCanvasWriter.h"
+#include "model/TTavlin.h"
+#include "platform/qt/TavlinText.h"
+#include "views/TTavlinPohledAsistent.h"
+#include "views/TWorkBox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -159,7 +159,7 @@ void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
                                                 : QStringLiteral("Zadna skupina ve vyberu"));
   SetComboText(ComboTloustka, FWorkBox->GetThicknessText());
   SetComboText(ComboHoleOut, FWorkBox->GetHoleText());
-  const bool spoje = pohled.EditMode == 1;
+  const bool spoje = pohled.EditMode == EditSpoje;
   ComboTloustka->setEnabled(spoje);
   ComboHoleOut->setEnabled(spoje);
   ShowMeasure();
@@ -205,13 +205,13 @@ void TTavlinPohledForm::PointAllBtnClick() {
   SetPointMode(PointAll);
 }
 void TTavlinPohledForm::ViewModeBtnClick() {
-  FWorkBox->SetEditMode(0);
+  FWorkBox->SetEditMode(EditView);
 }
 void TTavlinPohledForm::SpojModeBtnClick() {
-  FWorkBox->SetEditMode(1);
+  FWorkBox->SetEditMode(EditSpoje);
 }
 void TTavlinPohledForm::ObrysModeBtnClick() {
-  FWorkBox->SetEditMode(2);
+  FWorkBox->SetEditMode(EditObrysy);
 }
 
 QString TTavlinPohledForm::ZoomText() const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TBoardUnits.h"
-#include "TInvForm.h"
-#include "TPohled.h"
+#include "drawing/TBoardUnits.h"
+#include "drawing/TPohled.h"
+#include "views/TInvForm.h"
 
 class QButtonGroup;
 class QComboBox;

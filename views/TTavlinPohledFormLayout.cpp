@@ -1,8 +1,8 @@
 // The window layout of the view window: tool bar, work box and status bar.
 
-#include "TSpeedButtonIcons.h"
-#include "TTavlinPohledForm.h"
-#include "TWorkBox.h"
+#include "views/TSpeedButtonIcons.h"
+#include "views/TTavlinPohledForm.h"
+#include "views/TWorkBox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -55,7 +55,7 @@ void TTavlinPohledForm::CreateSpeedButtons() {
     b->setObjectName(name);
     b->setGeometry(left, ButtonTop, SpeedButtonSize, SpeedButtonSize);
     b->setIcon(icon);
-    b->setIconSize(QSize(TSpeedButtonIcons::Size, TSpeedButtonIcons::Size));
+    b->setIconSize(QSize(TSpeedButtonIcons::ViewSize, TSpeedButtonIcons::ViewSize));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setStatusTip(LongHint(hint));

@@ -1,11 +1,12 @@
-#include "TWorkBox.h"
+#include "views/TWorkBox.h"
 
-#include "Rounding.h"
-#include "TCanvasWriter.h"
-#include "TQtCanvas.h"
-#include "TTavlin.h"
-#include "TTavlinPohledAsistent.h"
-#include "TavlinColors.h"
+#include "drawing/TCanvasPass.h"
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "model/TTavlin.h"
+#include "platform/Rounding.h"
+#include "platform/qt/TQtCanvas.h"
+#include "views/TTavlinPohledAsistent.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -181,9 +182,8 @@ void TWorkBox::Paint() {
     return;
   SetViewportToBox();
   FPicture = FPohled;
+  const TCanvasPass pass(*FCanvasWriter, canvas);
   FCanvasWriter->DrawView(&canvas, FPohled);
-  // The canvas lives only as long as this pass.
-  FCanvasWriter->Canvas = nullptr;
 }
 
 void TWorkBox::DrawOnBuffer(const std::function<void(TCanvas&)>& draw) {
@@ -194,8 +194,8 @@ void TWorkBox::DrawOnBuffer(const std::function<void(TCanvas&)>& draw) {
   {
     QPainter painter(&FBuffer);
     TQtCanvas canvas(painter);
+    const TCanvasPass pass(*FCanvasWriter, canvas);
     draw(canvas);
-    FCanvasWriter->Canvas = nullptr;
   }
   update();
 }
@@ -208,10 +208,7 @@ void TWorkBox::DrawChangesNow() {
 }
 
 void TWorkBox::DrawCrossNow(int x, int y) {
-  DrawOnBuffer([this, x, y](TCanvas& canvas) {
-    FCanvasWriter->Canvas = &canvas;
-    FCanvasWriter->DrawCross(x, y, FPohled);
-  });
+  DrawOnBuffer([this, x, y](TCanvas& canvas) { FCanvasWriter->DrawCross(x, y, FPohled); });
 }
 
 void TWorkBox::paintEvent(QPaintEvent*) {
@@ -298,10 +295,10 @@ void TWorkBox::MouseMove(Qt::KeyboardModifiers, Qt::MouseButtons buttons, int x,
   ChangeActive();
   if (!(buttons & Qt::LeftButton))
     return;
-  if (FPohled.EditMode == 0) {
+  if (FPohled.EditMode == EditView) {
     FCanvasWriter->PanTo(FPohled, x, y);
     Invalidate();
-  } else if (FPohled.EditMode == 1 || FPohled.EditMode == 2) {
+  } else if (FPohled.EditMode == EditSpoje || FPohled.EditMode == EditObrysy) {
     DragWithLeft(x, y);
   }
 }
@@ -344,16 +341,16 @@ void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
       FPressAt = QPoint(x, y);
       FPressShift = shift;
       FMovedSincePress = false;
-      if (FPohled.EditMode == 0) {
+      if (FPohled.EditMode == EditView) {
         FCanvasWriter->SetAnchor(FPohled, x, y);
         FPohled.Panning = true;
-      } else if (FPohled.EditMode == 1) {
+      } else if (FPohled.EditMode == EditSpoje) {
         LeftDownSpoje(shift);
-      } else if (FPohled.EditMode == 2) {
+      } else if (FPohled.EditMode == EditObrysy) {
         LeftDownObrysy(shift);
       }
-      FBanding = (FPohled.EditMode == 1 || FPohled.EditMode == 2) && FCanvasWriter->Document &&
-                 NothingActive();
+      FBanding = (FPohled.EditMode == EditSpoje || FPohled.EditMode == EditObrysy) &&
+                 FCanvasWriter->Document && NothingActive();
       FBandTo = FPressAt;
     }
   }
@@ -365,9 +362,9 @@ void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
 // Whether the press found nothing of its edit mode under the mouse: empty board, where a
 // rectangle is dragged out.
 bool TWorkBox::NothingActive() const {
-  if (FPohled.EditMode == 1)
+  if (FPohled.EditMode == EditSpoje)
     return !FPohled.ActiveBod && !FPohled.ActiveSpoj;
-  if (FPohled.EditMode == 2)
+  if (FPohled.EditMode == EditObrysy)
     return !FPohled.ActiveObrysBod && !FPohled.ActiveObrys;
   return false;
 }
@@ -375,7 +372,8 @@ bool TWorkBox::NothingActive() const {
 // A left press that holds something to drag opens the drag's step, up to the release. So does
 // the press after the space key, which drags the new point.
 void TWorkBox::BeginDragStep() {
-  if (!FCanvasWriter || FDragStep.IsOpen() || (FPohled.EditMode != 1 && FPohled.EditMode != 2))
+  if (!FCanvasWriter || FDragStep.IsOpen() ||
+      (FPohled.EditMode != EditSpoje && FPohled.EditMode != EditObrysy))
     return;
   const char* label = nullptr;
   if (FMarkedMove.IsActive())
@@ -477,9 +475,9 @@ void TWorkBox::EndLeftDrag() {
   }
   if (FMarkedMove.IsActive()) {
     FMarkedMove.Stop();
-    if (!FMovedSincePress && FPohled.EditMode == 1)
+    if (!FMovedSincePress && FPohled.EditMode == EditSpoje)
       MarkAtPressSpoje(FPressShift);
-    else if (!FMovedSincePress && FPohled.EditMode == 2)
+    else if (!FMovedSincePress && FPohled.EditMode == EditObrysy)
       MarkAtPressObrysy(FPressShift);
   }
   FDragStep.End();
@@ -497,7 +495,7 @@ void TWorkBox::EndGesture() {
 
 void TWorkBox::DeleteMarked() {
   if (!FCanvasWriter || !FCanvasWriter->Document ||
-      (FPohled.EditMode != 1 && FPohled.EditMode != 2))
+      (FPohled.EditMode != EditSpoje && FPohled.EditMode != EditObrysy))
     return;
   {
     TEditStep step(FCanvasWriter->Document, "smazání označených");
@@ -510,7 +508,7 @@ void TWorkBox::DeleteMarked() {
 // The keyboard edits also change what the other views of the document show, so they ask all of
 // them to repaint, not only this one.
 void TWorkBox::KeyDown(int key) {
-  const bool editing = FCanvasWriter && FPohled.EditMode == 1;
+  const bool editing = FCanvasWriter && FPohled.EditMode == EditSpoje;
   if (key == Qt::Key_Space) {
     if (editing) {
       TEditStep step(FCanvasWriter->Document, "přidání bodu");

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TBoardUnits.h"
-#include "TEditStep.h"
-#include "TMarkedMove.h"
-#include "TPohled.h"
-#include "TPohledGuard.h"
-#include "TWheelSteps.h"
+#include "drawing/TBoardUnits.h"
+#include "drawing/TEditStep.h"
+#include "drawing/TMarkedMove.h"
+#include "drawing/TPohled.h"
+#include "drawing/TPohledGuard.h"
+#include "drawing/TWheelSteps.h"
 
 #include <QCursor>
 #include <QImage>

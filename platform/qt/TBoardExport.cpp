@@ -1,8 +1,8 @@
-#include "TBoardExport.h"
+#include "platform/qt/TBoardExport.h"
 
-#include "TBoardPrinter.h"
-#include "TPrintLayout.h"
-#include "TQtPrintCanvas.h"
+#include "drawing/TBoardPrinter.h"
+#include "drawing/TPrintLayout.h"
+#include "platform/qt/TQtPrintCanvas.h"
 
 #include <QFileInfo>
 #include <QImage>

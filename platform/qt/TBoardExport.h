@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TPrintLayout.h"
-#include "TPrintSettings.h"
+#include "drawing/TPrintLayout.h"
+#include "drawing/TPrintSettings.h"
 
 #include <optional>
 #include <string>

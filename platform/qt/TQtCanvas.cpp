@@ -1,4 +1,4 @@
-#include "TQtCanvas.h"
+#include "platform/qt/TQtCanvas.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "TQtMessageHandler.h"
+#include "platform/qt/TQtMessageHandler.h"
 
-#include "TavlinText.h"
+#include "platform/qt/TavlinText.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "TQtPrintCanvas.h"
+#include "platform/qt/TQtPrintCanvas.h"
 
-#include "TQtCanvas.h"
+#include "platform/qt/TQtCanvas.h"
 
 #include <QPainter>
 #include <QPolygonF>

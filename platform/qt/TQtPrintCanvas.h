@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPrintCanvas.h"
+#include "platform/TPrintCanvas.h"
 
 #include <QPen>
 

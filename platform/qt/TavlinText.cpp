@@ -1,6 +1,6 @@
-#include "TavlinText.h"
+#include "platform/qt/TavlinText.h"
 
-#include "CodePage1250.h"
+#include "platform/CodePage1250.h"
 
 #include <cstdint>
 

@@ -1,0 +1,26 @@
+// The document's own file: reading it, saving it and the fields of the board the file holds.
+
+#include "format/TTavlinReader.h"
+#include "format/TTavlinWriter.h"
+#include "model/TTavlin.h"
+
+TLoadOutcome TTavlin::LoadFromFile(const std::string& fileName, TMessageHandler& messages) {
+  FVerze = 1;
+  FLoad = TTavlinReader(*this, messages).Load(fileName);
+  FFileName = fileName;
+  FModified = false;
+  MarkSaved();
+  return FLoad;
+}
+
+TSaveOutcome TTavlin::SaveToFile(const std::string& fileName, TMessageHandler& messages) {
+  return TTavlinWriter(*this, messages).Save(fileName);
+}
+
+TSaveOutcome TTavlin::SaveCopyToFile(const std::string& fileName) {
+  return TTavlinWriter(*this, CurrentMessageHandler()).WriteFile(fileName);
+}
+
+void TTavlin::SetName(std::string_view name) {
+  FName = name;
+}
