@@ -14,7 +14,9 @@ public:
   std::string Take();
 
 private:
-  static constexpr size_t BlockSize = size_t(1) << 16;
+  // The text gathers in FText; the block only batches small writes, and a small one costs the
+  // fuzzer, which makes four of these for every input, no fresh memory.
+  static constexpr size_t BlockSize = size_t(1) << 12;
 
   void WriteOut(const char* data, size_t size) override { FText.append(data, size); }
 

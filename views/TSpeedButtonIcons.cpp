@@ -43,7 +43,7 @@ QImage Render(const TDraw& draw, int size) {
 }
 
 // A main window picture: 16 pixels, and 32 for larger buttons.
-QIcon MakeIcon(const TDraw& draw) {
+QIcon MainIcon(const TDraw& draw) {
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(Render(draw, 16)));
   icon.addPixmap(QPixmap::fromImage(Render(draw, 32)));
@@ -98,10 +98,13 @@ void DrawCross(QPainter& p, QPointF c) {
   p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
 }
 
-// An arrow head at tip pointing along (dx, dy), a unit direction.
-void DrawArrowHead(QPainter& p, QPointF tip, QPointF dir, const QColor& color) {
+// An arrow head at tip pointing along dir, a unit direction: `length` long, twice `halfWidth`
+// wide at its base.
+void DrawArrowHead(QPainter& p, QPointF tip, QPointF dir, const QColor& color, qreal length = 3,
+                   qreal halfWidth = 2.5) {
   const QPointF normal(-dir.y(), dir.x());
-  QPolygonF head({tip, tip - 3 * dir + 2.5 * normal, tip - 3 * dir - 2.5 * normal});
+  QPolygonF head(
+      {tip, tip - length * dir + halfWidth * normal, tip - length * dir - halfWidth * normal});
   p.setPen(Qt::NoPen);
   p.setBrush(color);
   p.drawPolygon(head);
@@ -262,7 +265,7 @@ void DrawProgram(QPainter& p) {
 
 // A view window picture: painted at twice the size as well, for sharp edges on high-density
 // screens.
-QIcon Draw(const TDraw& paint) {
+QIcon ViewIcon(const TDraw& paint) {
   QIcon icon;
   for (int scale : {1, 2}) {
     QPixmap pixmap(TSpeedButtonIcons::ViewSize * scale, TSpeedButtonIcons::ViewSize * scale);
@@ -321,70 +324,60 @@ void TwoPads(QPainter& p) {
   Pad(p, QPointF(15, 6), 2.5, Red);
 }
 
-void Arrow(QPainter& p, QPointF tip, QPointF dir) {
-  const QPointF side(-dir.y(), dir.x());
-  QPainterPath head;
-  head.moveTo(tip);
-  head.lineTo(tip - dir * 4 + side * 3);
-  head.lineTo(tip - dir * 4 - side * 3);
-  head.closeSubpath();
-  p.fillPath(head, Ink);
-}
-
 } // namespace
 
 QIcon TSpeedButtonIcons::New() {
-  return MakeIcon(DrawNew);
+  return MainIcon(DrawNew);
 }
 QIcon TSpeedButtonIcons::Open() {
-  return MakeIcon(DrawOpen);
+  return MainIcon(DrawOpen);
 }
 QIcon TSpeedButtonIcons::Save() {
-  return MakeIcon(DrawSave);
+  return MainIcon(DrawSave);
 }
 QIcon TSpeedButtonIcons::Print() {
-  return MakeIcon(DrawPrint);
+  return MainIcon(DrawPrint);
 }
 QIcon TSpeedButtonIcons::Layout() {
-  return MakeIcon(DrawLayout);
+  return MainIcon(DrawLayout);
 }
 QIcon TSpeedButtonIcons::Create() {
-  return MakeIcon(DrawCreate);
+  return MainIcon(DrawCreate);
 }
 QIcon TSpeedButtonIcons::Delete() {
-  return MakeIcon(DrawDelete);
+  return MainIcon(DrawDelete);
 }
 QIcon TSpeedButtonIcons::Dissolve() {
-  return MakeIcon(DrawDissolve);
+  return MainIcon(DrawDissolve);
 }
 QIcon TSpeedButtonIcons::Sloucit() {
-  return MakeIcon(DrawSloucit);
+  return MainIcon(DrawSloucit);
 }
 QIcon TSpeedButtonIcons::Update() {
-  return MakeIcon(DrawUpdate);
+  return MainIcon(DrawUpdate);
 }
 QIcon TSpeedButtonIcons::Pohled() {
-  return MakeIcon(DrawPohled);
+  return MainIcon(DrawPohled);
 }
 QIcon TSpeedButtonIcons::Undo() {
-  return MakeIcon(DrawUndo);
+  return MainIcon(DrawUndo);
 }
 QIcon TSpeedButtonIcons::Redo() {
-  return MakeIcon(DrawRedo);
+  return MainIcon(DrawRedo);
 }
 QIcon TSpeedButtonIcons::Program() {
-  return MakeIcon(DrawProgram);
+  return MainIcon(DrawProgram);
 }
 QImage TSpeedButtonIcons::ProgramImage(int size) {
   return Render(DrawProgram, size);
 }
 
 QIcon TSpeedButtonIcons::Grid() {
-  return Draw([](QPainter& p) { GridLines(p, Grey); });
+  return ViewIcon([](QPainter& p) { GridLines(p, Grey); });
 }
 
 QIcon TSpeedButtonIcons::Catch() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     GridLines(p, Grey);
     // A point pulled onto the nearest crossing of the grid.
     p.setPen(QPen(Blue, 1.2, Qt::DashLine));
@@ -394,16 +387,16 @@ QIcon TSpeedButtonIcons::Catch() {
 }
 
 QIcon TSpeedButtonIcons::ZoomIn() {
-  return Draw([](QPainter& p) { Magnifier(p, true); });
+  return ViewIcon([](QPainter& p) { Magnifier(p, true); });
 }
 
 QIcon TSpeedButtonIcons::ZoomOut() {
-  return Draw([](QPainter& p) { Magnifier(p, false); });
+  return ViewIcon([](QPainter& p) { Magnifier(p, false); });
 }
 
 // The whole board: an outline with a track inside four corners that frame it.
 QIcon TSpeedButtonIcons::ZoomFit() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Blue, 1.2, Qt::DotLine));
     p.drawRect(QRectF(5, 5, 10, 10));
@@ -421,18 +414,18 @@ QIcon TSpeedButtonIcons::ZoomFit() {
 }
 
 QIcon TSpeedButtonIcons::PointNo() {
-  return Draw([](QPainter& p) { TwoPads(p); });
+  return ViewIcon([](QPainter& p) { TwoPads(p); });
 }
 
 QIcon TSpeedButtonIcons::PointOne() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     TwoPads(p);
     Marker(p, QPointF(15, 6), Lime);
   });
 }
 
 QIcon TSpeedButtonIcons::PointAll() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     TwoPads(p);
     Marker(p, QPointF(15, 6), Lime);
     Marker(p, QPointF(5, 14), Green);
@@ -441,19 +434,19 @@ QIcon TSpeedButtonIcons::PointAll() {
 
 // Browsing: arrows in the four directions the view can be moved.
 QIcon TSpeedButtonIcons::ViewMode() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     p.setPen(QPen(Ink, 1.6));
     p.drawLine(QPointF(10, 3), QPointF(10, 17));
     p.drawLine(QPointF(3, 10), QPointF(17, 10));
-    Arrow(p, QPointF(10, 1), QPointF(0, -1));
-    Arrow(p, QPointF(10, 19), QPointF(0, 1));
-    Arrow(p, QPointF(1, 10), QPointF(-1, 0));
-    Arrow(p, QPointF(19, 10), QPointF(1, 0));
+    DrawArrowHead(p, QPointF(10, 1), QPointF(0, -1), Ink, 4, 3);
+    DrawArrowHead(p, QPointF(10, 19), QPointF(0, 1), Ink, 4, 3);
+    DrawArrowHead(p, QPointF(1, 10), QPointF(-1, 0), Ink, 4, 3);
+    DrawArrowHead(p, QPointF(19, 10), QPointF(1, 0), Ink, 4, 3);
   });
 }
 
 QIcon TSpeedButtonIcons::SpojMode() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     Track(p, QPointF(4, 16), QPointF(10, 10), 3, Ink);
     Track(p, QPointF(10, 10), QPointF(16, 10), 3, Pink);
     Track(p, QPointF(16, 10), QPointF(16, 4), 3, Pink);
@@ -463,7 +456,7 @@ QIcon TSpeedButtonIcons::SpojMode() {
 }
 
 QIcon TSpeedButtonIcons::ObrysMode() {
-  return Draw([](QPainter& p) {
+  return ViewIcon([](QPainter& p) {
     QPolygonF outline;
     outline << QPointF(3, 5) << QPointF(15, 3) << QPointF(17, 16) << QPointF(6, 17);
     p.setBrush(Qt::NoBrush);
