@@ -18,6 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,14 +70,93 @@ void Paint(benchmark::State& state, TPohled pohled, uint8_t editMode) {
 }
 
 void BM_PaintWhole(benchmark::State& state) {
-  Paint(state, TBenchBoard::Of(state.range(0)).WholeView(), 1);
+  Paint(state, TBenchBoard::Of(state.range(0)).WholeView(), EditSpoje);
 }
 BENCHMARK(BM_PaintWhole)->Apply(Sizes);
 
 void BM_PaintCorner(benchmark::State& state) {
-  Paint(state, TBenchBoard::Of(state.range(0)).CornerView(), 1);
+  Paint(state, TBenchBoard::Of(state.range(0)).CornerView(), EditSpoje);
 }
 BENCHMARK(BM_PaintCorner)->Apply(Sizes);
+
+std::vector<std::pair<int, int>> MousePositions(const TPohled& p);
+
+// Hover feedback as the work box gives it over a painted view: the mouse goes back and forth
+// between two spots over two different connections, each move a hit test that makes the other
+// one active, then the partial pass that repaints what the change touched.
+void Hover(benchmark::State& state, TPohled pohled) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TCanvasWriter writer(&board.Shared());
+  pohled.EditMode = EditSpoje;
+  pohled.PointMode = PointOne;
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    writer.DrawView(&canvas, pohled);
+  }
+  std::vector<std::pair<int, int>> spots;
+  const TSpoj* first = nullptr;
+  for (const auto& [x, y] : MousePositions(pohled)) {
+    writer.FindActive(pohled, x, y);
+    if (pohled.ActiveSpoj && pohled.ActiveSpoj != first) {
+      first = first ? first : pohled.ActiveSpoj;
+      spots.emplace_back(x, y);
+      if (spots.size() == 2)
+        break;
+    }
+  }
+  if (spots.size() < 2) {
+    state.SkipWithError("no two spots over different connections");
+    return;
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto [x, y] = spots[next++ % 2];
+    writer.FindActive(pohled, x, y);
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    writer.DrawChanges(&canvas, pohled);
+  }
+}
+
+void BM_HoverWhole(benchmark::State& state) {
+  Hover(state, TBenchBoard::Of(state.range(0)).WholeView());
+}
+BENCHMARK(BM_HoverWhole)->Apply(Sizes);
+
+void BM_HoverCorner(benchmark::State& state) {
+  Hover(state, TBenchBoard::Of(state.range(0)).CornerView());
+}
+BENCHMARK(BM_HoverCorner)->Apply(Sizes);
+
+// tavlin-tool painting the whole board into a PNG file, timed as a whole process: start-up,
+// reading, painting, compressing and writing, as a script that renders many boards sees it.
+void BM_RenderTool(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  const TPohled whole = board.WholeView();
+  const std::string out = board.FileName() + ".png";
+  const std::string zoom = std::to_string(whole.Zoom);
+  const std::string center = std::to_string(int64_t(static_cast<long double>(whole.CenterX))) +
+                             "," + std::to_string(int64_t(static_cast<long double>(whole.CenterY)));
+  std::vector<std::string> args = {TAVLIN_TOOL, "render",    board.FileName(), out,
+                                   "--size",    "1920x1080", "--zoom",         zoom,
+                                   "--center",  center};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, TAVLIN_TOOL, nullptr, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("tavlin-tool render failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_RenderTool)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Mouse positions spread over a view at 100 % in the middle of the board.
 std::vector<std::pair<int, int>> MousePositions(const TPohled& p) {
@@ -102,12 +185,12 @@ void FindActive(benchmark::State& state, uint8_t editMode) {
 }
 
 void BM_FindActiveSpoje(benchmark::State& state) {
-  FindActive(state, 1);
+  FindActive(state, EditSpoje);
 }
 BENCHMARK(BM_FindActiveSpoje)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_FindActiveObrysy(benchmark::State& state) {
-  FindActive(state, 2);
+  FindActive(state, EditObrysy);
 }
 BENCHMARK(BM_FindActiveObrysy)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
@@ -120,9 +203,9 @@ void BM_IndexBuild(benchmark::State& state) {
   TPohled pohled = board.MiddleView();
   for (auto _ : state) {
     tavlin.GetIndex().Forget();
-    pohled.EditMode = 1;
+    pohled.EditMode = EditSpoje;
     writer.FindActive(pohled, 100, 100);
-    pohled.EditMode = 2;
+    pohled.EditMode = EditObrysy;
     writer.FindActive(pohled, 100, 100);
   }
 }
@@ -134,7 +217,7 @@ void BM_Drag(benchmark::State& state) {
   TTavlin& tavlin = board.Scratch();
   TCanvasWriter writer(&tavlin);
   TPohled pohled = board.MiddleView();
-  pohled.EditMode = 1;
+  pohled.EditMode = EditSpoje;
   const auto positions = MousePositions(pohled);
   writer.FindActive(pohled, positions[0].first, positions[0].second);
   TBod* held = tavlin.GetBody();
@@ -195,9 +278,9 @@ void BM_DeleteSkupina(benchmark::State& state) {
     TCanvasWriter writer(tavlin.get());
     TPohled pohled = board.MiddleView();
     TPohledGuard guard(tavlin.get(), pohled);
-    pohled.EditMode = 1;
+    pohled.EditMode = EditSpoje;
     writer.FindActive(pohled, 100, 100);
-    pohled.EditMode = 2;
+    pohled.EditMode = EditObrysy;
     writer.FindActive(pohled, 100, 100);
     TSkupina* half = HalfTheBoard(*tavlin);
     state.ResumeTiming();
@@ -220,7 +303,7 @@ void UndoRedoDeleteSkupina(benchmark::State& state, bool redo) {
     TCanvasWriter writer(tavlin.get());
     TPohled pohled = board.MiddleView();
     TPohledGuard guard(tavlin.get(), pohled);
-    pohled.EditMode = 1;
+    pohled.EditMode = EditSpoje;
     writer.FindActive(pohled, 100, 100);
     TSkupina* half = HalfTheBoard(*tavlin);
     tavlin->BeginStep("zrušení skupiny");
@@ -263,7 +346,7 @@ void BM_SplitSpoj(benchmark::State& state) {
   TTavlin& tavlin = TBenchBoard::Of(state.range(0)).Scratch();
   TCanvasWriter writer(&tavlin);
   TPohled pohled = TBenchBoard::Of(state.range(0)).MiddleView();
-  pohled.EditMode = 1;
+  pohled.EditMode = EditSpoje;
   writer.FindActive(pohled, 100, 100); // the index is in use, as with a view open
   std::vector<TSpoj*> victims;
   for (TSpoj* s = tavlin.GetSpoje(); s; s = s->Next)

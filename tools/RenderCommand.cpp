@@ -29,6 +29,9 @@ constexpr int64_t MinModul = 11, MaxModul = 100000;
 // Board positions are kept as 6-byte reals, which end near 1.7e38.
 constexpr long double MaxPosition = 1e30L;
 constexpr int Margin = 5;
+// On Qt's scale of 0 to 100: zlib's fastest level. A whole 1920 x 1080 board is written about
+// 60 ms sooner than at the default level, into a file about twice the size.
+constexpr int PngQuality = 80;
 
 struct TRenderOptions {
   std::string In, Out;
@@ -174,7 +177,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!tavlin)
     return 1;
   const QImage image = Paint(*tavlin, *options);
-  if (!image.save(QString::fromStdString(options->Out), "PNG")) {
+  if (!image.save(QString::fromStdString(options->Out), "PNG", PngQuality)) {
     err << "error: " << options->Out << ": the image could not be written\n";
     return 1;
   }
