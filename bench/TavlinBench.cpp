@@ -74,6 +74,31 @@ void BM_PaintWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintWhole)->Apply(Sizes);
 
+// The first paint of a board just read, fitted to the whole board: it walks the lists and
+// builds no index.
+void BM_FirstPaintWhole(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TTavlin> tavlin = board.Load();
+    TCanvasWriter writer(tavlin.get());
+    TPohled pohled = board.WholeView();
+    pohled.EditMode = EditSpoje;
+    pohled.PointMode = PointOne;
+    state.ResumeTiming();
+    {
+      QPainter painter(&image);
+      TQtCanvas canvas(painter);
+      writer.DrawView(&canvas, pohled);
+    }
+    state.PauseTiming();
+    tavlin.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstPaintWhole)->Apply(Sizes)->UseRealTime();
+
 void BM_PaintCorner(benchmark::State& state) {
   Paint(state, TBenchBoard::Of(state.range(0)).CornerView(), EditSpoje);
 }

@@ -29,6 +29,24 @@ struct TBoardBox {
            o.Top <= Bottom + hair;
   }
   double Extent() const { return std::max(Right - Left, Bottom - Top); }
+  void Include(const TBoardBox& o) {
+    if (!o.IsEmpty()) {
+      Include(o.Left, o.Top);
+      Include(o.Right, o.Bottom);
+    }
+  }
+  // The share of this box's area that o covers, from 0 to 1; along an edge of no length, the
+  // share of it that o covers is 1 or 0. An empty box counts as covered.
+  double ShareCoveredBy(const TBoardBox& o) const {
+    if (IsEmpty())
+      return 1;
+    const double left = std::max(Left, o.Left), right = std::min(Right, o.Right);
+    const double top = std::max(Top, o.Top), bottom = std::min(Bottom, o.Bottom);
+    if (!(left <= right && top <= bottom))
+      return 0;
+    const double w = Right - Left, h = Bottom - Top;
+    return (w > 0 ? (right - left) / w : 1) * (h > 0 ? (bottom - top) / h : 1);
+  }
   void Include(double x, double y) {
     if (IsEmpty()) {
       *this = {x, y, x, y};

@@ -27,12 +27,15 @@ public:
   bool IsBuilt() const { return FBuilt; }
 
   void Added(T* record) {
+    if (FExtentKnown)
+      FExtent.Include(BoxOf(record));
     if (FBuilt)
       Guarded([&] { AddLoose(record, --FHeadRank); });
   }
 
   // Before the record's box changes (a point moves, an outline gains or moves a vertex).
   void Changing(T* record) {
+    FExtentKnown = false; // its new box is not known yet
     if (!FBuilt || FLooseAt.count(record))
       return;
     Guarded([&] {
@@ -65,6 +68,7 @@ public:
   }
 
   void Forget() {
+    FExtentKnown = false;
     FBuilt = false;
     FGrid.Clear();
     FLoose = {};
@@ -79,6 +83,21 @@ public:
     if (!FBuilt)
       Guarded([&] { Build(head); });
     return FBuilt;
+  }
+
+  // Whether `box` covers at least half of the part of the board where the list's records lie:
+  // a search that large walks the list anyway, so a layer that is not built is not built for
+  // it. That part is measured by a walk of the list when it is not known, and kept while records
+  // are only added or removed; after a removal it may be larger than needed, which errs towards
+  // building the layer.
+  bool CoversMost(T* head, const TBoardBox& box) {
+    if (!FExtentKnown) {
+      FExtent = {};
+      for (T* r = head; r; r = r->Next)
+        FExtent.Include(BoxOf(r));
+      FExtentKnown = true;
+    }
+    return FExtent.ShareCoveredBy(box) >= 0.5;
   }
 
   // Calls f(record, rank) for every record whose box may meet `box`, in no particular order.
@@ -135,6 +154,8 @@ private:
   }
 
   bool FBuilt = false;
+  bool FExtentKnown = false;
+  TBoardBox FExtent; // holds the box of every record of the list while FExtentKnown
   TSpatialGrid FGrid;
   size_t FGridSize = 0;                       // records filed when the grid was built
   size_t FEmptied = 0;                        // entries emptied since

@@ -48,6 +48,8 @@ public:
   // A disabled index hands out every record, as a walk of the lists does: for comparisons.
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return FEnabled; }
+  // Whether any list is indexed now (and the memory of its grid taken).
+  bool IsBuilt() const { return FBody.IsBuilt() || FSpoje.IsBuilt() || FObrysy.IsBuilt(); }
 
   // f(record, rank) for every record whose box may meet `box` (and perhaps some others), in
   // no particular order.
@@ -99,11 +101,13 @@ private:
       f(r, rank++);
   }
 
+  // A view of most of the board walks the list without building its layer first.
   template <typename T, typename F>
   void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, int64_t work,
                    const TBoardBox& box, F& f) {
     std::vector<T*> records;
-    if (Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
+    const bool walk = !layer.IsBuilt() && layer.CoversMost(head, box);
+    if (!walk && Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
       for (T* r : records)
         f(r);
       return;

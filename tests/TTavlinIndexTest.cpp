@@ -227,7 +227,7 @@ protected:
 
   void ExpectSamePictures(int views) {
     for (int i = 0; i < views; ++i) {
-      const uint16_t zoom = std::array<uint16_t, 3>{100, 500, 1000}[Random() % 3];
+      const uint16_t zoom = std::array<uint16_t, 4>{11, 100, 500, 1000}[Random() % 4];
       TPohled p = View(zoom, uint8_t(Random() % 3));
       Writer.FindActive(p, 320, 240); // something active, to be drawn in red
       if (Random() % 2)
@@ -360,6 +360,26 @@ TEST_F(IndexTest, ViewsPaintWhatAWalkOfTheListsPaints) {
     Edit(300);
   }
   EXPECT_GT(Drawn, 10000u); // the views did show something
+}
+
+// A view of the whole board walks the lists without building the index, before and after the
+// board changes; a view of a small part of it builds the index.
+TEST_F(IndexTest, AViewOfTheWholeBoardBuildsNoIndex) {
+  Fill(1600, 1600, 1100);
+  TRecordingCanvas canvas;
+  TPohled whole = View(11, EditSpoje);
+  whole.CenterX = 0;
+  whole.CenterY = 0;
+  Writer.DrawView(&canvas, whole);
+  EXPECT_FALSE(Tavlin->GetIndex().IsBuilt());
+  NewBod();
+  NewSpoj();
+  Tavlin->MoveBod(Tavlin->GetBody()->Next, Lattice(300), Lattice(300));
+  Writer.DrawView(&canvas, whole);
+  EXPECT_FALSE(Tavlin->GetIndex().IsBuilt());
+  TPohled part = View(1000, EditSpoje);
+  Writer.DrawView(&canvas, part);
+  EXPECT_TRUE(Tavlin->GetIndex().IsBuilt());
 }
 
 // Mass changes: a group deleted or dissolved with a large share of the board, a board that
