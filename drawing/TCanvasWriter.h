@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/TPixelBox.h"
 #include "drawing/TPohled.h"
 #include "model/TBoardBox.h"
 #include "platform/TCanvas.h"
@@ -106,6 +107,20 @@ public:
 
 private:
   TBoardBox ViewBox(const TPohled& pohled) const;
+  // The part of the board whose records can draw on the pixels, with reach pixels more.
+  TBoardBox PixelsBox(const TPohled& pohled, const TPixelBox& pixels, int32_t reach) const;
+  void DrawSpojeIn(const TPohled& pohled, const TBoardBox& box);
+  void DrawBodyIn(const TPohled& pohled, const TBoardBox& box);
+  // The pixels the connection or the point (with its marker) can draw on; none for nil.
+  TPixelBox SpojPixels(const TPohled& pohled, const TSpoj* spoj) const;
+  TPixelBox BodPixels(const TPohled& pohled, const TBod* bod) const;
+  // The partial pass round what changed colour, when the picture allows it (see
+  // TPaintedState); false, with nothing drawn, when it does not.
+  bool DrawChangesAround(TPohled& pohled);
+  void NoteWholePass(TPohled& pohled);
+  void NoteLayers(TPohled& pohled, bool spoje, bool body, bool whole);
   bool FitsDrawingArea(const TPohled& pohled, const TBoardBox& box) const;
   void MoveDragged(TPohled& pohled, Real48* field, Real48 value);
+
+  int64_t FReach = 0; // how far beyond its line or centre anything this pass drew reaches
 };

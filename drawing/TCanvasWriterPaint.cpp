@@ -19,6 +19,7 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -136,29 +137,156 @@ void TCanvasWriter::DrawView(TCanvas* canvas, TPohled& pohled) {
     return;
   Canvas = canvas;
   TCanvasLock lock(*Canvas);
+  FReach = 0;
   DrawGrid(pohled);
   DrawObrysy(pohled);
   DrawSpoje(pohled);
   DrawBody(pohled);
+  NoteWholePass(pohled);
   DrawCenterCross(pohled);
 }
 
+// The partial pass repaints the layers whose active object changed: the outlines, or the
+// connections and then the points over their ends. Where the picture allows it, only what
+// meets the pixels whose colour can have changed is repainted, clipped to them, which leaves
+// every pixel as repainting the whole layers would.
 void TCanvasWriter::DrawChanges(TCanvas* canvas, TPohled& pohled) {
   if (!Document || !canvas)
     return;
   Canvas = canvas;
   TCanvasLock lock(*Canvas);
-  if (pohled.ObrysChanged || pohled.ObrysBodChanged)
-    DrawObrysy(pohled);
-  if (pohled.SpojChanged)
-    DrawSpoje(pohled);
-  if (pohled.BodChanged || pohled.SpojChanged)
-    DrawBody(pohled); // points go again over the connections' ends
+  FReach = 0;
+  const bool spoje = pohled.SpojChanged;
+  const bool body = pohled.BodChanged || pohled.SpojChanged;
+  const bool obrysy = pohled.ObrysChanged || pohled.ObrysBodChanged;
+  if (obrysy || !DrawChangesAround(pohled)) {
+    if (obrysy)
+      DrawObrysy(pohled);
+    if (spoje)
+      DrawSpoje(pohled);
+    if (body)
+      DrawBody(pohled); // points go again over the connections' ends
+    if (obrysy)
+      pohled.Painted.Known = false; // outlines now lie over connections and points
+    else
+      NoteLayers(pohled, spoje, body, true);
+  } else {
+    NoteLayers(pohled, spoje, body, false);
+  }
   pohled.BodChanged = false;
   pohled.SpojChanged = false;
   pohled.ObrysBodChanged = false;
   pohled.ObrysChanged = false;
   DrawCenterCross(pohled);
+}
+
+namespace {
+bool SameView(const TPohled& p, const TPaintedState& s) {
+  return static_cast<long double>(p.CenterX) == static_cast<long double>(s.CenterX) &&
+         static_cast<long double>(p.CenterY) == static_cast<long double>(s.CenterY) &&
+         p.ScreenCenterX == s.ScreenCenterX && p.ScreenCenterY == s.ScreenCenterY &&
+         p.ViewLeft == s.ViewLeft && p.ViewTop == s.ViewTop && p.ViewRight == s.ViewRight &&
+         p.ViewBottom == s.ViewBottom && p.Zoom == s.Zoom && p.BaseUnit == s.BaseUnit &&
+         p.PointMode == s.PointMode && p.EditMode == s.EditMode;
+}
+} // namespace
+
+// After a full pass every record is drawn as the view now shows it.
+void TCanvasWriter::NoteWholePass(TPohled& p) {
+  TPaintedState& s = p.Painted;
+  s.Known = true;
+  s.CenterX = p.CenterX;
+  s.CenterY = p.CenterY;
+  s.ScreenCenterX = p.ScreenCenterX;
+  s.ScreenCenterY = p.ScreenCenterY;
+  s.ViewLeft = p.ViewLeft;
+  s.ViewTop = p.ViewTop;
+  s.ViewRight = p.ViewRight;
+  s.ViewBottom = p.ViewBottom;
+  s.Zoom = p.Zoom;
+  s.BaseUnit = p.BaseUnit;
+  s.PointMode = p.PointMode;
+  s.EditMode = p.EditMode;
+  s.Reach = FReach;
+  s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
+  s.ActiveBod = BodPixels(p, p.ActiveBod);
+}
+
+// Repainting the connections and the points over whatever the canvas held leaves a picture
+// that repainting them again only changes where colours changed: as good as a full pass for
+// the partial passes after it. Repainting the points alone is, if the picture was known.
+void TCanvasWriter::NoteLayers(TPohled& p, bool spoje, bool body, bool whole) {
+  TPaintedState& s = p.Painted;
+  if (whole && spoje && body && p.EditMode == EditSpoje) {
+    NoteWholePass(p);
+    return;
+  }
+  if (!s.Known || !SameView(p, s)) {
+    s.Known = false;
+    return;
+  }
+  if (spoje)
+    s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
+  if (body)
+    s.ActiveBod = BodPixels(p, p.ActiveBod);
+  s.Reach = std::max(s.Reach, FReach);
+}
+
+bool TCanvasWriter::DrawChangesAround(TPohled& p) {
+  const TPaintedState& s = p.Painted;
+  if (!s.Known || p.EditMode != EditSpoje || !SameView(p, s))
+    return false;
+  if (!p.SpojChanged && !p.BodChanged)
+    return true; // nothing to repaint
+  TPixelBox changed = s.ActiveSpoj;
+  changed.Include(s.ActiveBod);
+  changed.Include(SpojPixels(p, p.ActiveSpoj));
+  changed.Include(BodPixels(p, p.ActiveBod));
+  changed = changed.Within({p.ViewLeft - 1, p.ViewTop - 1, p.ViewRight + 1, p.ViewBottom + 1});
+  if (changed.IsEmpty())
+    return true; // nothing drawn there can show
+  const TBoardBox box =
+      PixelsBox(p, changed, static_cast<int32_t>(std::min<int64_t>(s.Reach, MaxPenWidth)));
+  // A connection of negative thickness is drawn with the pen the one before it left, which
+  // only the whole layer knows.
+  bool carriesPen = false;
+  if (p.SpojChanged)
+    Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* spoj) {
+      carriesPen = carriesPen || BoardToScreenLen(p, spoj->Thickness) < 0;
+    });
+  if (carriesPen ||
+      !Canvas->SetClip(static_cast<int>(changed.Left), static_cast<int>(changed.Top),
+                       static_cast<int>(changed.Right + 1), static_cast<int>(changed.Bottom + 1)))
+    return false;
+  if (p.SpojChanged)
+    DrawSpojeIn(p, box);
+  DrawBodyIn(p, box);
+  Canvas->ClearClip();
+  return true;
+}
+
+// A connection draws within its ends' box widened by half its pen and the round ends; a point
+// within its circle or its marker, whichever is larger.
+TPixelBox TCanvasWriter::SpojPixels(const TPohled& p, const TSpoj* spoj) const {
+  if (!spoj || !spoj->Bod1 || !spoj->Bod2)
+    return {};
+  const int64_t x1 = BoardToScreenX(p, spoj->Bod1->X), x2 = BoardToScreenX(p, spoj->Bod2->X);
+  const int64_t y1 = BoardToScreenY(p, spoj->Bod1->Y), y2 = BoardToScreenY(p, spoj->Bod2->Y);
+  // A negative width keeps the pen of the connection drawn before, no wider than any drawn.
+  const int64_t width = PenWidthFor(BoardToScreenLen(p, spoj->Thickness));
+  const int64_t pad =
+      (width < 0 ? std::max(p.Painted.Reach, FReach) : std::max<int64_t>(width, 1) / 2) + 2;
+  return {std::min(x1, x2) - pad, std::min(y1, y2) - pad, std::max(x1, x2) + pad,
+          std::max(y1, y2) + pad};
+}
+
+TPixelBox TCanvasWriter::BodPixels(const TPohled& p, const TBod* bod) const {
+  if (!bod)
+    return {};
+  const int64_t x = BoardToScreenX(p, bod->X), y = BoardToScreenY(p, bod->Y);
+  const int64_t r = BoardToScreenLen(p, bod->HoleOut);
+  const int64_t pad = std::max<int64_t>(r < 0 ? -r : r, 5) + 2;
+  return {x - pad, y - pad, x + pad, y + pad};
 }
 
 // A module of 0 shows no grid; nor does a negative one, whose walk would never end.
@@ -189,9 +317,21 @@ void TCanvasWriter::DrawGrid(const TPohled& p) {
 // board truncates and rounds the centre, which three units more cover, and a hair relative to
 // the numbers covers the rounding of the arithmetic on them.
 TBoardBox TCanvasWriter::ViewBox(const TPohled& p) const {
-  const long double margin = ScreenToBoardLen(p, 4) + 3;
-  const long double left = ScreenToBoardX(p, p.ViewLeft), right = ScreenToBoardX(p, p.ViewRight);
-  const long double top = ScreenToBoardY(p, p.ViewTop), bottom = ScreenToBoardY(p, p.ViewBottom);
+  return PixelsBox(p, {p.ViewLeft, p.ViewTop, p.ViewRight, p.ViewBottom}, 0);
+}
+
+// Records whose lines or centres lie `reach` pixels beyond the pixels can still draw on them.
+TBoardBox TCanvasWriter::PixelsBox(const TPohled& p, const TPixelBox& pixels, int32_t reach) const {
+  const auto pixel = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+  };
+  const long double margin = ScreenToBoardLen(p, 4 + reach) + 3;
+  const long double x1 = ScreenToBoardX(p, pixel(pixels.Left));
+  const long double x2 = ScreenToBoardX(p, pixel(pixels.Right));
+  const long double y1 = ScreenToBoardY(p, pixel(pixels.Top));
+  const long double y2 = ScreenToBoardY(p, pixel(pixels.Bottom));
+  const long double left = std::min(x1, x2), right = std::max(x1, x2);
+  const long double top = std::min(y1, y2), bottom = std::max(y1, y2);
   const long double hair = (std::fabs(left) + std::fabs(right) + std::fabs(top) +
                             std::fabs(bottom) + std::fabs(static_cast<long double>(p.CenterX)) +
                             std::fabs(static_cast<long double>(p.CenterY)) + margin) *
@@ -244,25 +384,35 @@ void TCanvasWriter::DrawObrysBodMarker(const TPohled& p, const TObrysBod* vertex
 }
 
 void TCanvasWriter::DrawSpoje(const TPohled& p) {
+  DrawSpojeIn(p, ViewBox(p));
+}
+
+void TCanvasWriter::DrawSpojeIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenColor(TavlinColors::Black);
-  Document->GetIndex().ForSpojeIn(ViewBox(p), [&](const TSpoj* s) {
+  Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* s) {
     if (IsMarked(s->Flags))
       Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
     else
       Canvas->SetPenColor(s == p.ActiveSpoj ? TavlinColors::Red : TavlinColors::Black);
-    Canvas->SetPenWidth(PenWidthFor(BoardToScreenLen(p, s->Thickness)));
+    const int width = PenWidthFor(BoardToScreenLen(p, s->Thickness));
+    FReach = std::max<int64_t>(FReach, width / 2 + 2);
+    Canvas->SetPenWidth(width);
     if (s->Bod1 && s->Bod2)
       DrawLine(p, s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y);
   });
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
+  DrawBodyIn(p, ViewBox(p));
+}
+
+void TCanvasWriter::DrawBodyIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenWidth(1);
-  Document->GetIndex().ForBodyIn(ViewBox(p), [&](const TBod* b) {
+  Document->GetIndex().ForBodyIn(box, [&](const TBod* b) {
     const int64_t sx = BoardToScreenX(p, b->X);
     const int64_t sy = BoardToScreenY(p, b->Y);
     TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
@@ -283,9 +433,11 @@ void TCanvasWriter::DrawBodCircle(const TPohled& p, int64_t x, int64_t y, int64_
   const int64_t x1 = x - r, x2 = x + r, y1 = y - r, y2 = y + r;
   const auto insideX = [&](int64_t v) { return p.ViewLeft < v && v < p.ViewRight; };
   const auto insideY = [&](int64_t v) { return p.ViewTop < v && v < p.ViewBottom; };
-  if (insideX(x1) && insideX(x2) && insideY(y1) && insideY(y2))
+  if (insideX(x1) && insideX(x2) && insideY(y1) && insideY(y2)) {
+    FReach = std::max<int64_t>(FReach, (r < 0 ? -r : r) + 1);
     Canvas->Ellipse(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                     static_cast<int>(y2));
+  }
 }
 
 void TCanvasWriter::DrawBodMarker(const TPohled& p, int64_t x, int64_t y, const TBod* bod) {
@@ -303,9 +455,11 @@ void TCanvasWriter::DrawMarker(int64_t x, int64_t y, int64_t half, const TPohled
     return;
   const auto insideX = [&](int64_t v) { return p.ViewLeft <= v && v <= p.ViewRight; };
   const auto insideY = [&](int64_t v) { return p.ViewTop <= v && v <= p.ViewBottom; };
-  if (insideX(x - half) && insideX(x + half) && insideY(y - half) && insideY(y + half))
+  if (insideX(x - half) && insideX(x + half) && insideY(y - half) && insideY(y + half)) {
+    FReach = std::max<int64_t>(FReach, half + 1);
     Canvas->FrameRect(static_cast<int>(x - half), static_cast<int>(y - half),
                       static_cast<int>(x + half), static_cast<int>(y + half));
+  }
 }
 
 void TCanvasWriter::DrawLine(const TPohled& p, long double x1, long double y1, long double x2,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/TPixelBox.h"
 #include "model/Real48.h"
 
 #include <cstdint>
@@ -14,6 +15,31 @@ enum TPointMode : uint8_t { PointNo = 0, PointOne = 1, PointAll = 2 };
 // What the mouse edits in a view: nothing (browsing), connections or outlines. EditMode may hold
 // any other value too, which edits nothing either.
 enum TEditMode : uint8_t { EditView = 0, EditSpoje = 1, EditObrysy = 2 };
+
+// What the passes of a view have left on its canvas, as far as a partial pass needs it to
+// repaint only round the objects whose colour changed: the mapping and modes they drew with, the
+// pixels of the connection and the point last drawn as active (which stay red until they are
+// drawn again), and how far beyond its line or centre any connection or point drawn reaches.
+// Known only while the picture outside those pixels is what repainting the connection and point
+// layers over it would leave; anything else drawn on the canvas makes it unknown.
+struct TPaintedState {
+  bool Known = false;
+  Real48 CenterX;
+  Real48 CenterY;
+  int32_t ScreenCenterX = 0;
+  int32_t ScreenCenterY = 0;
+  int32_t ViewLeft = 0;
+  int32_t ViewTop = 0;
+  int32_t ViewRight = 0;
+  int32_t ViewBottom = 0;
+  uint16_t Zoom = 0;
+  int32_t BaseUnit = 0;
+  uint8_t PointMode = 0;
+  uint8_t EditMode = 0;
+  TPixelBox ActiveSpoj;
+  TPixelBox ActiveBod;
+  int64_t Reach = 0;
+};
 
 // The state of one view: what is under the mouse, what is dragged, which board point is at the
 // centre, zoom and grid, modes, the drawing area and the flags that tie mouse handling to
@@ -57,6 +83,7 @@ struct TPohled {
   uint8_t EditMode = EditView; // a TEditMode
   bool ButtonDown = false;
   bool Panning = false;
+  TPaintedState Painted;
 };
 
 // A record with the defaults a new work box gives its view: cross-hair on, module 2500,

@@ -207,8 +207,11 @@ void TWorkBox::DrawChangesNow() {
   });
 }
 
+// The cross is drawn over the picture outside any pass, so a partial pass can no longer take
+// the picture for one that a pass left.
 void TWorkBox::DrawCrossNow(int x, int y) {
   DrawOnBuffer([this, x, y](TCanvas& canvas) { FCanvasWriter->DrawCross(x, y, FPohled); });
+  FPohled.Painted.Known = false;
 }
 
 void TWorkBox::paintEvent(QPaintEvent*) {

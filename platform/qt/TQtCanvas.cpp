@@ -93,8 +93,9 @@ void TQtCanvas::SetBrushColor(TColor color) {
 }
 
 // The image the painter draws on, when pixels may be set in it directly with the result the
-// painter would give: a 32-bit image, drawn on unscaled, unclipped, opaque, colours replacing
-// what is there, and not shared with another image (setting a pixel would copy it first).
+// painter would give: a 32-bit image, drawn on unscaled, opaque, colours replacing what is
+// there, and not shared with another image (setting a pixel would copy it first); unclipped,
+// or clipped only by SetClip, whose rectangle the direct pixels keep to.
 QImage* TQtCanvas::DirectImage() const {
   QPaintDevice* device = FPainter.device();
   if (!device || device->devType() != QInternal::Image)
@@ -104,9 +105,9 @@ QImage* TQtCanvas::DirectImage() const {
   if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
       format != QImage::Format_ARGB32_Premultiplied)
     return nullptr;
-  if (image->devicePixelRatio() != 1 || !image->isDetached() || FPainter.hasClipping() ||
-      !FPainter.worldTransform().isIdentity() || FPainter.opacity() != 1 ||
-      FPainter.compositionMode() != QPainter::CompositionMode_SourceOver)
+  if (image->devicePixelRatio() != 1 || !image->isDetached() ||
+      (FPainter.hasClipping() && !FClipped) || !FPainter.worldTransform().isIdentity() ||
+      FPainter.opacity() != 1 || FPainter.compositionMode() != QPainter::CompositionMode_SourceOver)
     return nullptr;
   return image;
 }
@@ -142,7 +143,11 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   QImage* const image = DirectImage();
   uchar* const bits = image ? image->bits() : nullptr;
   const qsizetype stride = image ? image->bytesPerLine() : 0;
-  const int64_t width = image ? image->width() : 0, height = image ? image->height() : 0;
+  // Where direct pixels may go: the image, within the clip.
+  const QRect area = image ? (FClipped ? FClip & image->rect() : image->rect()) : QRect();
+  const int64_t areaLeft = area.left(), areaTop = area.top();
+  const int64_t areaRight = int64_t{area.left()} + area.width();
+  const int64_t areaBottom = int64_t{area.top()} + area.height();
   const QRgb rgb = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
   const auto row = [bits, stride](int64_t y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
   if (FPenStyle == TPenStyle::psSolid && (dx == 0 || dy == 0)) {
@@ -154,8 +159,8 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
       FPainter.fillRect(QRectF(x1, y1, w, h), ToQColor(FPenColor));
       return;
     }
-    const int64_t left = std::max<int64_t>(x1, 0), right = std::min<int64_t>(x1 + w, width);
-    const int64_t top = std::max<int64_t>(y1, 0), bottom = std::min<int64_t>(y1 + h, height);
+    const int64_t left = std::max(x1, areaLeft), right = std::min(x1 + w, areaRight);
+    const int64_t top = std::max(y1, areaTop), bottom = std::min(y1 + h, areaBottom);
     for (int64_t y = top; y < bottom; ++y)
       std::fill_n(row(y) + left, std::max<int64_t>(right - left, 0), rgb);
     return;
@@ -166,7 +171,12 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   // Only the steps whose pixel can land on the device are worth computing.
   int64_t first = 0, last = steps - 1;
   const QPaintDevice* device = FPainter.device();
-  if (device && FPainter.worldTransform().isIdentity()) {
+  if (image) {
+    const int64_t low = xMajor ? areaLeft : areaTop, high = xMajor ? areaRight : areaBottom;
+    const int64_t a = (low - major0) * majorStep, b = (high - 1 - major0) * majorStep;
+    first = std::max(first, std::min(a, b));
+    last = std::min(last, std::max(a, b));
+  } else if (device && FPainter.worldTransform().isIdentity()) {
     const int64_t extent = xMajor ? device->width() : device->height();
     const int64_t a = (0 - major0) * majorStep, b = (extent - 1 - major0) * majorStep;
     first = std::max(first, std::min(a, b));
@@ -200,7 +210,7 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   };
   if (image) {
     forEachPixel([&](int64_t x, int64_t y) {
-      if (x >= 0 && x < width && y >= 0 && y < height)
+      if (x >= areaLeft && x < areaRight && y >= areaTop && y < areaBottom)
         row(y)[x] = rgb;
     });
     return;
@@ -249,4 +259,20 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   FPainter.setBrush(Qt::NoBrush);
   FPainter.drawRect(OutlineRect(x1, y1, x2, y2));
   FPainter.restore();
+}
+
+// An empty rectangle clips everything away. Thin lines set straight into the image keep to the
+// rectangle themselves.
+bool TQtCanvas::SetClip(int x1, int y1, int x2, int y2) {
+  if (!Normalized(x1, y1, x2, y2))
+    x2 = x1, y2 = y1;
+  FClip = QRect(x1, y1, x2 - x1, y2 - y1);
+  FClipped = true;
+  FPainter.setClipRect(FClip);
+  return true;
+}
+
+void TQtCanvas::ClearClip() {
+  FClipped = false;
+  FPainter.setClipping(false);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 
 class QImage;
 class QPainter;
@@ -36,6 +37,8 @@ public:
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void FrameRect(int x1, int y1, int x2, int y2) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
+  bool SetClip(int x1, int y1, int x2, int y2) override;
+  void ClearClip() override;
 
 private:
   void ApplyPen();
@@ -49,6 +52,8 @@ private:
   int FPenWidth = 1;
   TPenStyle FPenStyle = TPenStyle::psSolid;
   TColor FBrushColor{255, 255, 255};
+  bool FClipped = false; // SetClip set the painter's clip to FClip, which direct pixels obey
+  QRect FClip;
   bool FPenPending = false;   // the painter does not have the pen yet
   bool FBrushPending = false; // nor the brush
 };
