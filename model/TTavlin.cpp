@@ -333,8 +333,12 @@ void TTavlin::MarkNet(TSpoj* spoj) {
   MarkOnlySpoj(nullptr);
   if (!spoj)
     return;
-  std::vector<TBod*> points{spoj->Bod1, spoj->Bod2};
-  std::vector<TSpojEnd*> ends;
+  // The work lists keep their memory from one trace to the next: fresh pages for a net of a
+  // million connections would cost more than the trace itself.
+  std::vector<TBod*>& points = FNetPoints;
+  std::vector<TSpojEnd*>& ends = FNetEnds;
+  points.assign({spoj->Bod1, spoj->Bod2});
+  ends.clear();
   size_t nextPoint = 0, nextEnd = 0;
   // An end lies inside its connection, whose flags and ends lie up to 64 bytes before it.
   const auto queueEnd = [&ends](TSpojEnd* e) {

@@ -244,6 +244,8 @@ private:
   int32_t FBaseUnit = 1000;
 
   std::vector<TTavlinListener*> FListeners;
+  std::vector<TBod*> FNetPoints; // MarkNet's work lists, kept with their memory
+  std::vector<TSpojEnd*> FNetEnds;
   std::unique_ptr<TTavlinIndex> FIndex;
   std::unique_ptr<TTavlinHistory> FHistory;
   TRecordPool<TBod> FBodPool;
