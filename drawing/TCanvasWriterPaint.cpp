@@ -242,11 +242,13 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
   changed.Include(s.ActiveBod);
   changed.Include(SpojPixels(p, p.ActiveSpoj));
   changed.Include(BodPixels(p, p.ActiveBod));
-  changed = changed.Within({p.ViewLeft - 1, p.ViewTop - 1, p.ViewRight + 1, p.ViewBottom + 1});
+  // Wide tracks reach beyond the drawing area by half their width.
+  const int64_t reach = std::min<int64_t>(s.Reach, MaxPenWidth);
+  changed = changed.Within({p.ViewLeft - reach - 1, p.ViewTop - reach - 1, p.ViewRight + reach + 1,
+                            p.ViewBottom + reach + 1});
   if (changed.IsEmpty())
     return true; // nothing drawn there can show
-  const TBoardBox box =
-      PixelsBox(p, changed, static_cast<int32_t>(std::min<int64_t>(s.Reach, MaxPenWidth)));
+  const TBoardBox box = PixelsBox(p, changed, static_cast<int32_t>(reach));
   // A connection of negative thickness is drawn with the pen the one before it left, which
   // only the whole layer knows.
   bool carriesPen = false;

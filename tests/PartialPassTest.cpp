@@ -205,6 +205,9 @@ TEST_F(PartialPassTest, WideTracksNearbyArePaintedOverWhatChanged) {
   WholeView.CenterY = PartialView.CenterY = 0.0L;
   RepaintBoth();
   TClippingCanvas::Clips = 0;
+  // The wide track also runs out of the drawing area, where its round end still shows.
+  Tavlin->MoveBod(b, 40000.0L, 1500.0L);
+  RepaintBoth();
   for (const int x : {200, 450, 320}) {
     const int y = int(Writer.BoardToScreenY(WholeView, 0.0L));
     Writer.FindActive(WholeView, x, y);
@@ -214,7 +217,18 @@ TEST_F(PartialPassTest, WideTracksNearbyArePaintedOverWhatChanged) {
     Paint<TClippingCanvas>(Partial, [&](TCanvas& c) { Writer.DrawChanges(&c, PartialView); });
     ASSERT_TRUE(Whole == Partial) << "at " << x;
   }
-  EXPECT_EQ(TClippingCanvas::Clips, 3);
+  // Red and back to black where it leaves the drawing area.
+  const int wideY = int(Writer.BoardToScreenY(WholeView, 1500.0L));
+  for (const auto& [x, y] :
+       {std::pair{600, wideY}, std::pair{300, wideY + (wideY > 240 ? -15 : 15)}}) {
+    Writer.FindActive(WholeView, x, y);
+    Writer.FindActive(PartialView, x, y);
+    Paint<TWholeLayerCanvas>(Whole, [&](TCanvas& c) { Writer.DrawChanges(&c, WholeView); });
+    Paint<TClippingCanvas>(Partial, [&](TCanvas& c) { Writer.DrawChanges(&c, PartialView); });
+    ASSERT_TRUE(Whole == Partial) << "at " << x << "," << y;
+  }
+  EXPECT_EQ(PartialView.ActiveSpoj, thin);
+  EXPECT_EQ(TClippingCanvas::Clips, 5);
 }
 
 } // namespace
