@@ -111,6 +111,8 @@ private:
   TBoardBox PixelsBox(const TPohled& pohled, const TPixelBox& pixels, int32_t reach) const;
   void DrawSpojeIn(const TPohled& pohled, const TBoardBox& box);
   void DrawBodyIn(const TPohled& pohled, const TBoardBox& box);
+  void DrawOneSpoj(const TPohled& pohled, const TSpoj* spoj);
+  void DrawOneBod(const TPohled& pohled, const TBod* bod);
   // The pixels the connection or the point (with its marker) can draw on; none for nil.
   TPixelBox SpojPixels(const TPohled& pohled, const TSpoj* spoj) const;
   TPixelBox BodPixels(const TPohled& pohled, const TBod* bod) const;

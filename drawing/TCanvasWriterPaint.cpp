@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -209,6 +210,7 @@ void TCanvasWriter::NoteWholePass(TPohled& p) {
   s.EditMode = p.EditMode;
   s.Reach = FReach;
   s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
+  s.ActiveSpojRecord = p.ActiveSpoj;
   s.ActiveBod = BodPixels(p, p.ActiveBod);
 }
 
@@ -225,45 +227,96 @@ void TCanvasWriter::NoteLayers(TPohled& p, bool spoje, bool body, bool whole) {
     s.Known = false;
     return;
   }
-  if (spoje)
+  if (spoje) {
     s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
+    s.ActiveSpojRecord = p.ActiveSpoj;
+  }
   if (body)
     s.ActiveBod = BodPixels(p, p.ActiveBod);
   s.Reach = std::max(s.Reach, FReach);
 }
 
+// Clipped repaints. Round each connection that changed colour, only the tail of the list from
+// it on is repainted: elsewhere there the pixels are as the whole layer leaves them, so the tail
+// leaves them so too. Where another changed connection earlier in the list lies in that area,
+// its own repaint comes later and covers it, tail and all. Round the points that changed colour
+// everything is repainted, last, since a point's old marker may lie over connections from
+// anywhere in the list.
 bool TCanvasWriter::DrawChangesAround(TPohled& p) {
   const TPaintedState& s = p.Painted;
-  if (!s.Known || p.EditMode != EditSpoje || !SameView(p, s))
+  if (!Canvas->CanClip() || !s.Known || p.EditMode != EditSpoje || !SameView(p, s))
     return false;
   if (!p.SpojChanged && !p.BodChanged)
     return true; // nothing to repaint
-  TPixelBox changed = s.ActiveSpoj;
-  changed.Include(s.ActiveBod);
-  changed.Include(SpojPixels(p, p.ActiveSpoj));
-  changed.Include(BodPixels(p, p.ActiveBod));
   // Wide tracks reach beyond the drawing area by half their width.
   const int64_t reach = std::min<int64_t>(s.Reach, MaxPenWidth);
-  changed = changed.Within({p.ViewLeft - reach - 1, p.ViewTop - reach - 1, p.ViewRight + reach + 1,
-                            p.ViewBottom + reach + 1});
-  if (changed.IsEmpty())
-    return true; // nothing drawn there can show
-  const TBoardBox box = PixelsBox(p, changed, static_cast<int32_t>(reach));
+  const TPixelBox area{p.ViewLeft - reach - 1, p.ViewTop - reach - 1, p.ViewRight + reach + 1,
+                       p.ViewBottom + reach + 1};
+
+  // The connections that draw on the pixels, in list order with their ranks.
+  using TRanked = std::vector<std::pair<int64_t, const TSpoj*>>;
+  const auto spojeIn = [&](const TPixelBox& pixels) {
+    TRanked spoje;
+    if (p.SpojChanged && !pixels.IsEmpty())
+      Document->GetIndex().VisitSpoje(PixelsBox(p, pixels, static_cast<int32_t>(reach)),
+                                      [&](const TSpoj* spoj, int64_t rank) {
+                                        if (!SpojPixels(p, spoj).Within(pixels).IsEmpty())
+                                          spoje.emplace_back(rank, spoj);
+                                      });
+    std::sort(spoje.begin(), spoje.end());
+    return spoje;
+  };
+  struct TRepaint {
+    TPixelBox Pixels;
+    TRanked Spoje;
+    int64_t From; // the rank of the changed connection; -1 when not known
+  };
+  std::vector<TRepaint> repaints;
+  const auto round = [&](const TPixelBox& pixels, const TSpoj* changed) {
+    TRepaint r{pixels.Within(area), {}, -1};
+    if (r.Pixels.IsEmpty())
+      return;
+    r.Spoje = spojeIn(r.Pixels);
+    for (const auto& [rank, spoj] : r.Spoje)
+      if (changed && spoj == changed)
+        r.From = rank;
+    std::erase_if(r.Spoje, [&r](const auto& ranked) { return ranked.first < r.From; });
+    repaints.push_back(std::move(r));
+  };
+  if (p.SpojChanged) {
+    if (!s.ActiveSpoj.IsEmpty())
+      round(s.ActiveSpoj, s.ActiveSpojRecord);
+    if (p.ActiveSpoj && p.ActiveSpoj != s.ActiveSpojRecord)
+      round(SpojPixels(p, p.ActiveSpoj), p.ActiveSpoj);
+  }
+  std::sort(repaints.begin(), repaints.end(),
+            [](const TRepaint& a, const TRepaint& b) { return a.From > b.From; });
+  TPixelBox bodPixels = s.ActiveBod;
+  bodPixels.Include(BodPixels(p, p.ActiveBod));
+  bodPixels = bodPixels.Within(area);
+  if (!bodPixels.IsEmpty())
+    repaints.push_back({bodPixels, spojeIn(bodPixels), -1});
+
   // A connection of negative thickness is drawn with the pen the one before it left, which
   // only the whole layer knows.
-  bool carriesPen = false;
-  if (p.SpojChanged)
-    Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* spoj) {
-      carriesPen = carriesPen || BoardToScreenLen(p, spoj->Thickness) < 0;
-    });
-  if (carriesPen ||
-      !Canvas->SetClip(static_cast<int>(changed.Left), static_cast<int>(changed.Top),
-                       static_cast<int>(changed.Right + 1), static_cast<int>(changed.Bottom + 1)))
-    return false;
-  if (p.SpojChanged)
-    DrawSpojeIn(p, box);
-  DrawBodyIn(p, box);
-  Canvas->ClearClip();
+  for (const TRepaint& r : repaints)
+    for (const auto& [rank, spoj] : r.Spoje)
+      if (BoardToScreenLen(p, spoj->Thickness) < 0)
+        return false;
+  for (const TRepaint& r : repaints) {
+    Canvas->SetClip(static_cast<int>(r.Pixels.Left), static_cast<int>(r.Pixels.Top),
+                    static_cast<int>(r.Pixels.Right + 1), static_cast<int>(r.Pixels.Bottom + 1));
+    Canvas->SetPenColor(TavlinColors::Black);
+    for (const auto& [rank, spoj] : r.Spoje)
+      DrawOneSpoj(p, spoj);
+    Canvas->SetPenWidth(1);
+    Document->GetIndex().ForBodyIn(PixelsBox(p, r.Pixels, static_cast<int32_t>(reach)),
+                                   [&](const TBod* bod) {
+                                     if (!BodPixels(p, bod).Within(r.Pixels).IsEmpty())
+                                       DrawOneBod(p, bod);
+                                   });
+    Canvas->ClearClip();
+  }
   return true;
 }
 
@@ -393,17 +446,19 @@ void TCanvasWriter::DrawSpojeIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenColor(TavlinColors::Black);
-  Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* s) {
-    if (IsMarked(s->Flags))
-      Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
-    else
-      Canvas->SetPenColor(s == p.ActiveSpoj ? TavlinColors::Red : TavlinColors::Black);
-    const int width = PenWidthFor(BoardToScreenLen(p, s->Thickness));
-    FReach = std::max<int64_t>(FReach, width / 2 + 2);
-    Canvas->SetPenWidth(width);
-    if (s->Bod1 && s->Bod2)
-      DrawLine(p, s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y);
-  });
+  Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* s) { DrawOneSpoj(p, s); });
+}
+
+void TCanvasWriter::DrawOneSpoj(const TPohled& p, const TSpoj* s) {
+  if (IsMarked(s->Flags))
+    Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
+  else
+    Canvas->SetPenColor(s == p.ActiveSpoj ? TavlinColors::Red : TavlinColors::Black);
+  const int width = PenWidthFor(BoardToScreenLen(p, s->Thickness));
+  FReach = std::max<int64_t>(FReach, width / 2 + 2);
+  Canvas->SetPenWidth(width);
+  if (s->Bod1 && s->Bod2)
+    DrawLine(p, s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y);
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
@@ -414,18 +469,20 @@ void TCanvasWriter::DrawBodyIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenWidth(1);
-  Document->GetIndex().ForBodyIn(box, [&](const TBod* b) {
-    const int64_t sx = BoardToScreenX(p, b->X);
-    const int64_t sy = BoardToScreenY(p, b->Y);
-    TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
-    if (IsMarked(b->Flags))
-      color = TavlinColors::Pink; // the mark wins over active
-    Canvas->SetBrushColor(color);
-    Canvas->SetPenColor(color);
-    DrawBodCircle(p, sx, sy, BoardToScreenLen(p, b->HoleOut));
-    if (p.EditMode == EditSpoje)
-      DrawBodMarker(p, sx, sy, b);
-  });
+  Document->GetIndex().ForBodyIn(box, [&](const TBod* b) { DrawOneBod(p, b); });
+}
+
+void TCanvasWriter::DrawOneBod(const TPohled& p, const TBod* b) {
+  const int64_t sx = BoardToScreenX(p, b->X);
+  const int64_t sy = BoardToScreenY(p, b->Y);
+  TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
+  if (IsMarked(b->Flags))
+    color = TavlinColors::Pink; // the mark wins over active
+  Canvas->SetBrushColor(color);
+  Canvas->SetPenColor(color);
+  DrawBodCircle(p, sx, sy, BoardToScreenLen(p, b->HoleOut));
+  if (p.EditMode == EditSpoje)
+    DrawBodMarker(p, sx, sy, b);
 }
 
 // A circle that touches or crosses the edge of the drawing area is not drawn at all.

@@ -38,6 +38,8 @@ struct TPaintedState {
   uint8_t EditMode = 0;
   TPixelBox ActiveSpoj;
   TPixelBox ActiveBod;
+  // The connection drawn active, for its place in the list; nil when none was, or it is gone.
+  const TSpoj* ActiveSpojRecord = nullptr;
   int64_t Reach = 0;
 };
 

@@ -32,6 +32,8 @@ void TPohledGuard::BodRemoving(TBod* bod) {
 void TPohledGuard::SpojRemoving(TSpoj* spoj) {
   if (FPohled.ActiveSpoj == spoj)
     FPohled.ActiveSpoj = nullptr;
+  if (FPohled.Painted.ActiveSpojRecord == spoj)
+    FPohled.Painted.ActiveSpojRecord = nullptr;
 }
 
 void TPohledGuard::ObrysRemoving(TObrys* obrys) {

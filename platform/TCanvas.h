@@ -31,9 +31,10 @@ public:
   virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
   virtual void FrameRect(int x1, int y1, int x2, int y2) = 0;
   virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
-  // Limits drawing to x1..x2-1, y1..y2-1 until ClearClip. A canvas that cannot clip answers
-  // false and goes on drawing everywhere.
-  virtual bool SetClip(int x1, int y1, int x2, int y2) { return false; }
+  // Whether SetClip limits the drawing; a canvas that cannot clip draws everywhere.
+  virtual bool CanClip() const { return false; }
+  // Limits drawing to x1..x2-1, y1..y2-1 until ClearClip.
+  virtual void SetClip(int x1, int y1, int x2, int y2) {}
   virtual void ClearClip() {}
   // One thread paints; the lock is kept for callers that bracket a pass with it.
   virtual void Lock() {}

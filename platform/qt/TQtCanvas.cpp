@@ -263,13 +263,12 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 // An empty rectangle clips everything away. Thin lines set straight into the image keep to the
 // rectangle themselves.
-bool TQtCanvas::SetClip(int x1, int y1, int x2, int y2) {
+void TQtCanvas::SetClip(int x1, int y1, int x2, int y2) {
   if (!Normalized(x1, y1, x2, y2))
     x2 = x1, y2 = y1;
   FClip = QRect(x1, y1, x2 - x1, y2 - y1);
   FClipped = true;
   FPainter.setClipRect(FClip);
-  return true;
 }
 
 void TQtCanvas::ClearClip() {

@@ -37,7 +37,8 @@ public:
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void FrameRect(int x1, int y1, int x2, int y2) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
-  bool SetClip(int x1, int y1, int x2, int y2) override;
+  bool CanClip() const override { return true; }
+  void SetClip(int x1, int y1, int x2, int y2) override;
   void ClearClip() override;
 
 private:
