@@ -109,8 +109,6 @@ private:
   TBoardBox ViewBox(const TPohled& pohled) const;
   // The part of the board whose records can draw on the pixels, with reach pixels more.
   TBoardBox PixelsBox(const TPohled& pohled, const TPixelBox& pixels, int32_t reach) const;
-  void DrawSpojeIn(const TPohled& pohled, const TBoardBox& box);
-  void DrawBodyIn(const TPohled& pohled, const TBoardBox& box);
   void DrawOneSpoj(const TPohled& pohled, const TSpoj* spoj);
   void DrawOneBod(const TPohled& pohled, const TBod* bod);
   // The pixels the connection or the point (with its marker) can draw on; none for nil.

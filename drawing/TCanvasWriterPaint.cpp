@@ -182,13 +182,13 @@ void TCanvasWriter::DrawChanges(TCanvas* canvas, TPohled& pohled) {
 }
 
 namespace {
+TPaintedState::TView ViewOf(const TPohled& p) {
+  return {p.CenterX,   p.CenterY,    p.ScreenCenterX, p.ScreenCenterY, p.ViewLeft,  p.ViewTop,
+          p.ViewRight, p.ViewBottom, p.Zoom,          p.BaseUnit,      p.PointMode, p.EditMode};
+}
+
 bool SameView(const TPohled& p, const TPaintedState& s) {
-  return static_cast<long double>(p.CenterX) == static_cast<long double>(s.CenterX) &&
-         static_cast<long double>(p.CenterY) == static_cast<long double>(s.CenterY) &&
-         p.ScreenCenterX == s.ScreenCenterX && p.ScreenCenterY == s.ScreenCenterY &&
-         p.ViewLeft == s.ViewLeft && p.ViewTop == s.ViewTop && p.ViewRight == s.ViewRight &&
-         p.ViewBottom == s.ViewBottom && p.Zoom == s.Zoom && p.BaseUnit == s.BaseUnit &&
-         p.PointMode == s.PointMode && p.EditMode == s.EditMode;
+  return s.View == ViewOf(p);
 }
 } // namespace
 
@@ -196,18 +196,7 @@ bool SameView(const TPohled& p, const TPaintedState& s) {
 void TCanvasWriter::NoteWholePass(TPohled& p) {
   TPaintedState& s = p.Painted;
   s.Known = true;
-  s.CenterX = p.CenterX;
-  s.CenterY = p.CenterY;
-  s.ScreenCenterX = p.ScreenCenterX;
-  s.ScreenCenterY = p.ScreenCenterY;
-  s.ViewLeft = p.ViewLeft;
-  s.ViewTop = p.ViewTop;
-  s.ViewRight = p.ViewRight;
-  s.ViewBottom = p.ViewBottom;
-  s.Zoom = p.Zoom;
-  s.BaseUnit = p.BaseUnit;
-  s.PointMode = p.PointMode;
-  s.EditMode = p.EditMode;
+  s.View = ViewOf(p);
   s.Reach = FReach;
   s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
   s.ActiveSpojRecord = p.ActiveSpoj;
@@ -439,14 +428,10 @@ void TCanvasWriter::DrawObrysBodMarker(const TPohled& p, const TObrysBod* vertex
 }
 
 void TCanvasWriter::DrawSpoje(const TPohled& p) {
-  DrawSpojeIn(p, ViewBox(p));
-}
-
-void TCanvasWriter::DrawSpojeIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenColor(TavlinColors::Black);
-  Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* s) { DrawOneSpoj(p, s); });
+  Document->GetIndex().ForSpojeIn(ViewBox(p), [&](const TSpoj* s) { DrawOneSpoj(p, s); });
 }
 
 void TCanvasWriter::DrawOneSpoj(const TPohled& p, const TSpoj* s) {
@@ -462,14 +447,10 @@ void TCanvasWriter::DrawOneSpoj(const TPohled& p, const TSpoj* s) {
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
-  DrawBodyIn(p, ViewBox(p));
-}
-
-void TCanvasWriter::DrawBodyIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenWidth(1);
-  Document->GetIndex().ForBodyIn(box, [&](const TBod* b) { DrawOneBod(p, b); });
+  Document->GetIndex().ForBodyIn(ViewBox(p), [&](const TBod* b) { DrawOneBod(p, b); });
 }
 
 void TCanvasWriter::DrawOneBod(const TPohled& p, const TBod* b) {

@@ -23,19 +23,19 @@ enum TEditMode : uint8_t { EditView = 0, EditSpoje = 1, EditObrysy = 2 };
 // Known only while the picture outside those pixels is what repainting the connection and point
 // layers over it would leave; anything else drawn on the canvas makes it unknown.
 struct TPaintedState {
+  // The fields of the view that decide where and how a pass draws.
+  struct TView {
+    long double CenterX = 0, CenterY = 0;
+    int32_t ScreenCenterX = 0, ScreenCenterY = 0;
+    int32_t ViewLeft = 0, ViewTop = 0, ViewRight = 0, ViewBottom = 0;
+    uint16_t Zoom = 0;
+    int32_t BaseUnit = 0;
+    uint8_t PointMode = 0, EditMode = 0;
+    friend bool operator==(const TView&, const TView&) = default;
+  };
+
   bool Known = false;
-  Real48 CenterX;
-  Real48 CenterY;
-  int32_t ScreenCenterX = 0;
-  int32_t ScreenCenterY = 0;
-  int32_t ViewLeft = 0;
-  int32_t ViewTop = 0;
-  int32_t ViewRight = 0;
-  int32_t ViewBottom = 0;
-  uint16_t Zoom = 0;
-  int32_t BaseUnit = 0;
-  uint8_t PointMode = 0;
-  uint8_t EditMode = 0;
+  TView View;
   TPixelBox ActiveSpoj;
   TPixelBox ActiveBod;
   // The connection drawn active, for its place in the list; nil when none was, or it is gone.
