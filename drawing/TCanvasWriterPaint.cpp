@@ -506,11 +506,22 @@ void TCanvasWriter::DrawLine(const TPohled& p, long double x1, long double y1, l
                              long double y2) {
   if (!Canvas)
     return;
+  const int64_t px1 = BoardToScreenX(p, x1), px2 = BoardToScreenX(p, x2);
+  const int64_t py1 = BoardToScreenY(p, y1), py2 = BoardToScreenY(p, y2);
+  const auto within = [&](int64_t x, int64_t y) {
+    return p.ViewLeft <= x && x <= p.ViewRight && p.ViewTop <= y && y <= p.ViewBottom;
+  };
+  if (within(px1, py1) && within(px2, py2)) {
+    // Nothing to clip, and whole pixels of the drawing area are held as 6-byte reals exactly.
+    Canvas->MoveTo(static_cast<int>(px1), static_cast<int>(py1));
+    Canvas->LineTo(static_cast<int>(px2), static_cast<int>(py2));
+    return;
+  }
   TPixelSegment s;
-  s.X1 = Held(static_cast<long double>(BoardToScreenX(p, x1)));
-  s.X2 = Held(static_cast<long double>(BoardToScreenX(p, x2)));
-  s.Y1 = Held(static_cast<long double>(BoardToScreenY(p, y1)));
-  s.Y2 = Held(static_cast<long double>(BoardToScreenY(p, y2)));
+  s.X1 = Held(static_cast<long double>(px1));
+  s.X2 = Held(static_cast<long double>(px2));
+  s.Y1 = Held(static_cast<long double>(py1));
+  s.Y2 = Held(static_cast<long double>(py2));
   const long double l = p.ViewLeft, t = p.ViewTop, r = p.ViewRight, b = p.ViewBottom;
   using enum TSegmentEnd;
   if (s.Y1 < t)

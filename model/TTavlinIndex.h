@@ -101,19 +101,40 @@ private:
       f(r, rank++);
   }
 
-  // A view of most of the board walks the list without building its layer first.
+  // A connection's points lie anywhere in memory; asking for them a few records before they
+  // are drawn hides most of the wait. Other records carry what is drawn of them.
+  static constexpr int FetchDistance = 8;
+  static void FetchAhead(const TSpoj* s) {
+    __builtin_prefetch(s->Bod1);
+    __builtin_prefetch(s->Bod2);
+  }
+  static void FetchAhead(const void*) {}
+
+  // A view of most of the board walks the list without building its layer first. The visitor
+  // must not remove records: the walk looks a few records ahead.
   template <typename T, typename F>
   void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, int64_t work,
                    const TBoardBox& box, F& f) {
     std::vector<T*> records;
     const bool walk = !layer.IsBuilt() && layer.CoversMost(head, box);
     if (!walk && Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
-      for (T* r : records)
-        f(r);
+      for (size_t i = 0; i < records.size(); ++i) {
+        if (i + FetchDistance < records.size())
+          FetchAhead(records[i + FetchDistance]);
+        f(records[i]);
+      }
       return;
     }
-    for (T* r = head; r; r = r->Next)
+    T* ahead = head;
+    for (int i = 0; i < FetchDistance && ahead; ++i)
+      ahead = ahead->Next;
+    for (T* r = head; r; r = r->Next) {
+      if (ahead) {
+        FetchAhead(ahead);
+        ahead = ahead->Next;
+      }
       f(r);
+    }
   }
 
   const TTavlin& FTavlin;

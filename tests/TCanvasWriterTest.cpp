@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "model/Real48.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -50,6 +56,63 @@ TEST(Mapping, BoardToScreenRoundsHalvesToEven) {
   p.CenterX = 1000.6L; // rounded to 1001 before it is subtracted
   EXPECT_EQ(w.BoardToScreenX(p, 1001 + 2500), 322);
   EXPECT_EQ(w.BoardToScreenX(p, 1001 + 3500), 324);
+}
+
+// The rule in extended precision, step by step, for every position and size the fast
+// double arithmetic may take.
+TEST(Mapping, BoardToScreenFollowsTheExtendedRuleNearHalvesToo) {
+  const auto rule = [](const TPohled& p, long double length) {
+    const long double zoom = p.Zoom > 0 ? p.Zoom : 1;
+    const long double unit = (p.BaseUnit > 0 ? int64_t{p.BaseUnit} : 1) * 100;
+    const long double q = Real48::RoundToPrecision(length * zoom / unit);
+    return std::clamp<int64_t>(Round(q), -(int64_t{1} << 61), int64_t{1} << 61);
+  };
+  TCanvasWriter w(nullptr);
+  std::mt19937_64 random(7);
+  const uint16_t zooms[] = {1, 3, 7, 100, 333, 1000, 4096, 65535};
+  const int32_t units[] = {-5, 0, 1, 3, 254, 1000, 25400, 2000000000};
+  const long double centres[] = {0.0L, 1000.5L, -2500.5L, 123456.789L, 7e14L, 1e30L};
+  int checked = 0, nearHalf = 0;
+  for (uint16_t zoom : zooms)
+    for (int32_t unit : units)
+      for (long double centre : centres) {
+        TPohled p = View(zoom, unit);
+        p.CenterX = centre;
+        p.CenterY = -centre;
+        p.ScreenCenterX = 960;
+        p.ScreenCenterY = -540;
+        const long double c = static_cast<long double>(Round(p.CenterX));
+        const long double cy = static_cast<long double>(Round(p.CenterY)); // saturates unlike c
+        const long double perPixel = (unit > 0 ? unit : 1) * 100.0L / zoom;
+        for (int i = 0; i < 200; ++i) {
+          // Positions whose quotient lies on a half or within a few units of the last bits
+          // of one, random positions near the centre, and values that are not doubles.
+          const long double k = static_cast<long double>(int64_t(random() % 4000) - 2000);
+          const long double nudge =
+              std::ldexp(static_cast<long double>(int(random() % 9) - 4), -int(30 + random() % 30));
+          long double x = c + (k + 0.5L + nudge) * perPixel;
+          if (i % 4 == 1)
+            x = c +
+                std::ldexp(static_cast<long double>(random() % 100000000), -int(random() % 12)) -
+                5e7L;
+          if (i % 4 != 3)
+            x = Real48(x); // a coordinate as a board holds it
+          const long double y = -x;
+          const int64_t expectedX =
+              std::clamp<int64_t>(rule(p, x - c) + 960, -(int64_t{1} << 61), int64_t{1} << 61);
+          ASSERT_EQ(w.BoardToScreenX(p, x), expectedX)
+              << zoom << " " << unit << " " << double(centre) << " " << double(x);
+          ASSERT_EQ(
+              w.BoardToScreenY(p, y),
+              std::clamp<int64_t>(rule(p, y - cy) - 540, -(int64_t{1} << 61), int64_t{1} << 61))
+              << double(y);
+          ASSERT_EQ(w.BoardToScreenLen(p, x - c), rule(p, x - c)) << double(x - c);
+          const long double q = (x - c) / perPixel;
+          nearHalf += std::fabs(q - std::floor(q) - 0.5L) < 1e-6L;
+          ++checked;
+        }
+      }
+  EXPECT_GT(nearHalf, checked / 4); // the table really probes the halves
 }
 
 TEST(Mapping, SetViewportRefusesAnEmptyArea) {
