@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class TMarkedMove;
+class TPixelMap;
 class TTavlin;
 
 // The one drawing object of a document, shared by all its views. It keeps no per-view state:
@@ -109,11 +110,13 @@ private:
   TBoardBox ViewBox(const TPohled& pohled) const;
   // The part of the board whose records can draw on the pixels, with reach pixels more.
   TBoardBox PixelsBox(const TPohled& pohled, const TPixelBox& pixels, int32_t reach) const;
-  void DrawOneSpoj(const TPohled& pohled, const TSpoj* spoj);
-  void DrawOneBod(const TPohled& pohled, const TBod* bod);
+  void DrawOneSpoj(const TPixelMap& map, const TPohled& pohled, const TSpoj* spoj);
+  void DrawOneBod(const TPixelMap& map, const TPohled& pohled, const TBod* bod);
+  // The line between two pixels, clipped to the drawing area.
+  void DrawPixelLine(const TPohled& pohled, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   // The pixels the connection or the point (with its marker) can draw on; none for nil.
-  TPixelBox SpojPixels(const TPohled& pohled, const TSpoj* spoj) const;
-  TPixelBox BodPixels(const TPohled& pohled, const TBod* bod) const;
+  TPixelBox SpojPixels(const TPixelMap& map, const TPohled& pohled, const TSpoj* spoj) const;
+  TPixelBox BodPixels(const TPixelMap& map, const TBod* bod) const;
   // The partial pass round what changed colour, when the picture allows it (see
   // TPaintedState); false, with nothing drawn, when it does not.
   bool DrawChangesAround(TPohled& pohled);

@@ -13,6 +13,8 @@
 
 #include "drawing/TCanvasWriter.h"
 
+#include "drawing/TPixelMap.h"
+
 #include "drawing/TavlinColors.h"
 #include "model/TTavlin.h"
 #include "model/TTavlinIndex.h"
@@ -198,9 +200,10 @@ void TCanvasWriter::NoteWholePass(TPohled& p) {
   s.Known = true;
   s.View = ViewOf(p);
   s.Reach = FReach;
-  s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
+  const TPixelMap map(p);
+  s.ActiveSpoj = SpojPixels(map, p, p.ActiveSpoj);
   s.ActiveSpojRecord = p.ActiveSpoj;
-  s.ActiveBod = BodPixels(p, p.ActiveBod);
+  s.ActiveBod = BodPixels(map, p.ActiveBod);
 }
 
 // Repainting the connections and the points over whatever the canvas held leaves a picture
@@ -216,12 +219,13 @@ void TCanvasWriter::NoteLayers(TPohled& p, bool spoje, bool body, bool whole) {
     s.Known = false;
     return;
   }
+  const TPixelMap map(p);
   if (spoje) {
-    s.ActiveSpoj = SpojPixels(p, p.ActiveSpoj);
+    s.ActiveSpoj = SpojPixels(map, p, p.ActiveSpoj);
     s.ActiveSpojRecord = p.ActiveSpoj;
   }
   if (body)
-    s.ActiveBod = BodPixels(p, p.ActiveBod);
+    s.ActiveBod = BodPixels(map, p.ActiveBod);
   s.Reach = std::max(s.Reach, FReach);
 }
 
@@ -237,6 +241,7 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
     return false;
   if (!p.SpojChanged && !p.BodChanged)
     return true; // nothing to repaint
+  const TPixelMap map(p);
   // Wide tracks reach beyond the drawing area by half their width.
   const int64_t reach = std::min<int64_t>(s.Reach, MaxPenWidth);
   const TPixelBox area{p.ViewLeft - reach - 1, p.ViewTop - reach - 1, p.ViewRight + reach + 1,
@@ -249,7 +254,7 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
     if (p.SpojChanged && !pixels.IsEmpty())
       Document->GetIndex().VisitSpoje(PixelsBox(p, pixels, static_cast<int32_t>(reach)),
                                       [&](const TSpoj* spoj, int64_t rank) {
-                                        if (!SpojPixels(p, spoj).Within(pixels).IsEmpty())
+                                        if (!SpojPixels(map, p, spoj).Within(pixels).IsEmpty())
                                           spoje.emplace_back(rank, spoj);
                                       });
     std::sort(spoje.begin(), spoje.end());
@@ -276,12 +281,12 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
     if (!s.ActiveSpoj.IsEmpty())
       round(s.ActiveSpoj, s.ActiveSpojRecord);
     if (p.ActiveSpoj && p.ActiveSpoj != s.ActiveSpojRecord)
-      round(SpojPixels(p, p.ActiveSpoj), p.ActiveSpoj);
+      round(SpojPixels(map, p, p.ActiveSpoj), p.ActiveSpoj);
   }
   std::sort(repaints.begin(), repaints.end(),
             [](const TRepaint& a, const TRepaint& b) { return a.From > b.From; });
   TPixelBox bodPixels = s.ActiveBod;
-  bodPixels.Include(BodPixels(p, p.ActiveBod));
+  bodPixels.Include(BodPixels(map, p.ActiveBod));
   bodPixels = bodPixels.Within(area);
   if (!bodPixels.IsEmpty())
     repaints.push_back({bodPixels, spojeIn(bodPixels), -1});
@@ -290,19 +295,19 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
   // only the whole layer knows.
   for (const TRepaint& r : repaints)
     for (const auto& [rank, spoj] : r.Spoje)
-      if (BoardToScreenLen(p, spoj->Thickness) < 0)
+      if (map.Len(TPixelMap::Exact(spoj->Thickness)) < 0)
         return false;
   for (const TRepaint& r : repaints) {
     Canvas->SetClip(static_cast<int>(r.Pixels.Left), static_cast<int>(r.Pixels.Top),
                     static_cast<int>(r.Pixels.Right + 1), static_cast<int>(r.Pixels.Bottom + 1));
     Canvas->SetPenColor(TavlinColors::Black);
     for (const auto& [rank, spoj] : r.Spoje)
-      DrawOneSpoj(p, spoj);
+      DrawOneSpoj(map, p, spoj);
     Canvas->SetPenWidth(1);
     Document->GetIndex().ForBodyIn(PixelsBox(p, r.Pixels, static_cast<int32_t>(reach)),
                                    [&](const TBod* bod) {
-                                     if (!BodPixels(p, bod).Within(r.Pixels).IsEmpty())
-                                       DrawOneBod(p, bod);
+                                     if (!BodPixels(map, bod).Within(r.Pixels).IsEmpty())
+                                       DrawOneBod(map, p, bod);
                                    });
     Canvas->ClearClip();
   }
@@ -311,24 +316,26 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
 
 // A connection draws within its ends' box widened by half its pen and the round ends; a point
 // within its circle or its marker, whichever is larger.
-TPixelBox TCanvasWriter::SpojPixels(const TPohled& p, const TSpoj* spoj) const {
+TPixelBox TCanvasWriter::SpojPixels(const TPixelMap& map, const TPohled& p,
+                                    const TSpoj* spoj) const {
   if (!spoj || !spoj->Bod1 || !spoj->Bod2)
     return {};
-  const int64_t x1 = BoardToScreenX(p, spoj->Bod1->X), x2 = BoardToScreenX(p, spoj->Bod2->X);
-  const int64_t y1 = BoardToScreenY(p, spoj->Bod1->Y), y2 = BoardToScreenY(p, spoj->Bod2->Y);
+  using M = TPixelMap;
+  const int64_t x1 = map.X(M::Exact(spoj->Bod1->X)), x2 = map.X(M::Exact(spoj->Bod2->X));
+  const int64_t y1 = map.Y(M::Exact(spoj->Bod1->Y)), y2 = map.Y(M::Exact(spoj->Bod2->Y));
   // A negative width keeps the pen of the connection drawn before, no wider than any drawn.
-  const int64_t width = PenWidthFor(BoardToScreenLen(p, spoj->Thickness));
+  const int64_t width = PenWidthFor(map.Len(M::Exact(spoj->Thickness)));
   const int64_t pad =
       (width < 0 ? std::max(p.Painted.Reach, FReach) : std::max<int64_t>(width, 1) / 2) + 2;
   return {std::min(x1, x2) - pad, std::min(y1, y2) - pad, std::max(x1, x2) + pad,
           std::max(y1, y2) + pad};
 }
 
-TPixelBox TCanvasWriter::BodPixels(const TPohled& p, const TBod* bod) const {
+TPixelBox TCanvasWriter::BodPixels(const TPixelMap& map, const TBod* bod) const {
   if (!bod)
     return {};
-  const int64_t x = BoardToScreenX(p, bod->X), y = BoardToScreenY(p, bod->Y);
-  const int64_t r = BoardToScreenLen(p, bod->HoleOut);
+  const int64_t x = map.X(TPixelMap::Exact(bod->X)), y = map.Y(TPixelMap::Exact(bod->Y));
+  const int64_t r = map.Len(TPixelMap::Exact(bod->HoleOut));
   const int64_t pad = std::max<int64_t>(r < 0 ? -r : r, 5) + 2;
   return {x - pad, y - pad, x + pad, y + pad};
 }
@@ -431,37 +438,41 @@ void TCanvasWriter::DrawSpoje(const TPohled& p) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenColor(TavlinColors::Black);
-  Document->GetIndex().ForSpojeIn(ViewBox(p), [&](const TSpoj* s) { DrawOneSpoj(p, s); });
+  const TPixelMap map(p);
+  Document->GetIndex().ForSpojeIn(ViewBox(p), [&](const TSpoj* s) { DrawOneSpoj(map, p, s); });
 }
 
-void TCanvasWriter::DrawOneSpoj(const TPohled& p, const TSpoj* s) {
+void TCanvasWriter::DrawOneSpoj(const TPixelMap& map, const TPohled& p, const TSpoj* s) {
   if (IsMarked(s->Flags))
     Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
   else
     Canvas->SetPenColor(s == p.ActiveSpoj ? TavlinColors::Red : TavlinColors::Black);
-  const int width = PenWidthFor(BoardToScreenLen(p, s->Thickness));
+  using M = TPixelMap;
+  const int width = PenWidthFor(map.Len(M::Exact(s->Thickness)));
   FReach = std::max<int64_t>(FReach, width / 2 + 2);
   Canvas->SetPenWidth(width);
   if (s->Bod1 && s->Bod2)
-    DrawLine(p, s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y);
+    DrawPixelLine(p, map.X(M::Exact(s->Bod1->X)), map.Y(M::Exact(s->Bod1->Y)),
+                  map.X(M::Exact(s->Bod2->X)), map.Y(M::Exact(s->Bod2->Y)));
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenWidth(1);
-  Document->GetIndex().ForBodyIn(ViewBox(p), [&](const TBod* b) { DrawOneBod(p, b); });
+  const TPixelMap map(p);
+  Document->GetIndex().ForBodyIn(ViewBox(p), [&](const TBod* b) { DrawOneBod(map, p, b); });
 }
 
-void TCanvasWriter::DrawOneBod(const TPohled& p, const TBod* b) {
-  const int64_t sx = BoardToScreenX(p, b->X);
-  const int64_t sy = BoardToScreenY(p, b->Y);
+void TCanvasWriter::DrawOneBod(const TPixelMap& map, const TPohled& p, const TBod* b) {
+  const int64_t sx = map.X(TPixelMap::Exact(b->X));
+  const int64_t sy = map.Y(TPixelMap::Exact(b->Y));
   TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
   if (IsMarked(b->Flags))
     color = TavlinColors::Pink; // the mark wins over active
   Canvas->SetBrushColor(color);
   Canvas->SetPenColor(color);
-  DrawBodCircle(p, sx, sy, BoardToScreenLen(p, b->HoleOut));
+  DrawBodCircle(p, sx, sy, map.Len(TPixelMap::Exact(b->HoleOut)));
   if (p.EditMode == EditSpoje)
     DrawBodMarker(p, sx, sy, b);
 }
@@ -504,10 +515,14 @@ void TCanvasWriter::DrawMarker(int64_t x, int64_t y, int64_t half, const TPohled
 
 void TCanvasWriter::DrawLine(const TPohled& p, long double x1, long double y1, long double x2,
                              long double y2) {
+  const TPixelMap map(p);
+  DrawPixelLine(p, map.X(x1), map.Y(y1), map.X(x2), map.Y(y2));
+}
+
+void TCanvasWriter::DrawPixelLine(const TPohled& p, int64_t px1, int64_t py1, int64_t px2,
+                                  int64_t py2) {
   if (!Canvas)
     return;
-  const int64_t px1 = BoardToScreenX(p, x1), px2 = BoardToScreenX(p, x2);
-  const int64_t py1 = BoardToScreenY(p, y1), py2 = BoardToScreenY(p, y2);
   const auto within = [&](int64_t x, int64_t y) {
     return p.ViewLeft <= x && x <= p.ViewRight && p.ViewTop <= y && y <= p.ViewBottom;
   };
