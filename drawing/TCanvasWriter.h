@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/TPixelBox.h"
+#include "drawing/TPixelTrack.h"
 #include "drawing/TPohled.h"
 #include "model/TBoardBox.h"
 #include "platform/TCanvas.h"
@@ -115,7 +116,7 @@ private:
   // The line between two pixels, clipped to the drawing area.
   void DrawPixelLine(const TPohled& pohled, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   // The pixels the connection or the point (with its marker) can draw on; none for nil.
-  TPixelBox SpojPixels(const TPixelMap& map, const TPohled& pohled, const TSpoj* spoj) const;
+  TPixelTrack SpojPixels(const TPixelMap& map, const TPohled& pohled, const TSpoj* spoj) const;
   TPixelBox BodPixels(const TPixelMap& map, const TBod* bod) const;
   // The partial pass round what changed colour, when the picture allows it (see
   // TPaintedState); false, with nothing drawn, when it does not.

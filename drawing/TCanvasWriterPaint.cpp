@@ -200,6 +200,7 @@ void TCanvasWriter::NoteWholePass(TPohled& p) {
   s.Known = true;
   s.View = ViewOf(p);
   s.Reach = FReach;
+  s.Stale.clear();
   const TPixelMap map(p);
   s.ActiveSpoj = SpojPixels(map, p, p.ActiveSpoj);
   s.ActiveSpojRecord = p.ActiveSpoj;
@@ -223,6 +224,9 @@ void TCanvasWriter::NoteLayers(TPohled& p, bool spoje, bool body, bool whole) {
   if (spoje) {
     s.ActiveSpoj = SpojPixels(map, p, p.ActiveSpoj);
     s.ActiveSpojRecord = p.ActiveSpoj;
+    s.Stale.clear(); // the connections were drawn over them
+  } else if (body) {
+    s.AddStale(s.ActiveBod);
   }
   if (body)
     s.ActiveBod = BodPixels(map, p.ActiveBod);
@@ -247,35 +251,42 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
   const TPixelBox area{p.ViewLeft - reach - 1, p.ViewTop - reach - 1, p.ViewRight + reach + 1,
                        p.ViewBottom + reach + 1};
 
-  // The connections that draw on the pixels, in list order with their ranks.
+  // What to repaint of the connections in a box of pixels: those that draw there, in list order
+  // with their ranks; of them only the changed connection and the ones after it, when the
+  // changed one is among the candidates the index gives (whether or not it draws there: the
+  // tail repainted over pixels that are already right leaves them right). The ranks are weighed
+  // before the records are read: round a changed connection near the end of the list most of
+  // what lies there is skipped.
   using TRanked = std::vector<std::pair<int64_t, const TSpoj*>>;
-  const auto spojeIn = [&](const TPixelBox& pixels) {
-    TRanked spoje;
-    if (p.SpojChanged && !pixels.IsEmpty())
-      Document->GetIndex().VisitSpoje(PixelsBox(p, pixels, static_cast<int32_t>(reach)),
-                                      [&](const TSpoj* spoj, int64_t rank) {
-                                        if (!SpojPixels(map, p, spoj).Within(pixels).IsEmpty())
-                                          spoje.emplace_back(rank, spoj);
-                                      });
-    std::sort(spoje.begin(), spoje.end());
-    return spoje;
-  };
   struct TRepaint {
     TPixelBox Pixels;
     TRanked Spoje;
     int64_t From; // the rank of the changed connection; -1 when not known
   };
+  const auto repaintOf = [&](const TPixelBox& pixels, const TSpoj* changed) {
+    TRepaint r{pixels, {}, -1};
+    if (!p.SpojChanged || pixels.IsEmpty())
+      return r;
+    TRanked candidates;
+    Document->GetIndex().VisitSpoje(PixelsBox(p, pixels, static_cast<int32_t>(reach)),
+                                    [&](const TSpoj* spoj, int64_t rank) {
+                                      candidates.emplace_back(rank, spoj);
+                                      if (changed && spoj == changed)
+                                        r.From = rank;
+                                    });
+    for (const auto& [rank, spoj] : candidates)
+      if (rank >= r.From && !SpojPixels(map, p, spoj).Box().Within(pixels).IsEmpty())
+        r.Spoje.emplace_back(rank, spoj);
+    std::sort(r.Spoje.begin(), r.Spoje.end());
+    return r;
+  };
   std::vector<TRepaint> repaints;
-  const auto round = [&](const TPixelBox& pixels, const TSpoj* changed) {
-    TRepaint r{pixels.Within(area), {}, -1};
-    if (r.Pixels.IsEmpty())
-      return;
-    r.Spoje = spojeIn(r.Pixels);
-    for (const auto& [rank, spoj] : r.Spoje)
-      if (changed && spoj == changed)
-        r.From = rank;
-    std::erase_if(r.Spoje, [&r](const auto& ranked) { return ranked.first < r.From; });
-    repaints.push_back(std::move(r));
+  // A long track is repainted piece by piece along its line: its box may hold most of the
+  // board, its pixels lie near the line.
+  constexpr int64_t PieceLength = 48, MostPieces = 16;
+  const auto round = [&](const TPixelTrack& track, const TSpoj* changed) {
+    for (const TPixelBox& piece : track.Pieces(area, PieceLength, MostPieces))
+      repaints.push_back(repaintOf(piece, changed));
   };
   if (p.SpojChanged) {
     if (!s.ActiveSpoj.IsEmpty())
@@ -285,11 +296,18 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
   }
   std::sort(repaints.begin(), repaints.end(),
             [](const TRepaint& a, const TRepaint& b) { return a.From > b.From; });
-  TPixelBox bodPixels = s.ActiveBod;
-  bodPixels.Include(BodPixels(map, p.ActiveBod));
-  bodPixels = bodPixels.Within(area);
-  if (!bodPixels.IsEmpty())
-    repaints.push_back({bodPixels, spojeIn(bodPixels), -1});
+  // The point drawn active before and the one active now, each on its own: the box of both
+  // may span much of the view.
+  const TPixelBox oldBod = s.ActiveBod.Within(area);
+  const TPixelBox newBod = BodPixels(map, p.ActiveBod).Within(area);
+  if (!oldBod.IsEmpty())
+    repaints.push_back(repaintOf(oldBod, nullptr));
+  if (!newBod.IsEmpty() && !(newBod == oldBod))
+    repaints.push_back(repaintOf(newBod, nullptr));
+  if (p.SpojChanged)
+    for (const TPixelBox& stale : s.Stale)
+      if (const TPixelBox pixels = stale.Within(area); !pixels.IsEmpty())
+        repaints.push_back(repaintOf(pixels, nullptr));
 
   // A connection of negative thickness is drawn with the pen the one before it left, which
   // only the whole layer knows.
@@ -316,8 +334,8 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
 
 // A connection draws within its ends' box widened by half its pen and the round ends; a point
 // within its circle or its marker, whichever is larger.
-TPixelBox TCanvasWriter::SpojPixels(const TPixelMap& map, const TPohled& p,
-                                    const TSpoj* spoj) const {
+TPixelTrack TCanvasWriter::SpojPixels(const TPixelMap& map, const TPohled& p,
+                                      const TSpoj* spoj) const {
   if (!spoj || !spoj->Bod1 || !spoj->Bod2)
     return {};
   using M = TPixelMap;
@@ -327,8 +345,7 @@ TPixelBox TCanvasWriter::SpojPixels(const TPixelMap& map, const TPohled& p,
   const int64_t width = PenWidthFor(map.Len(M::Exact(spoj->Thickness)));
   const int64_t pad =
       (width < 0 ? std::max(p.Painted.Reach, FReach) : std::max<int64_t>(width, 1) / 2) + 2;
-  return {std::min(x1, x2) - pad, std::min(y1, y2) - pad, std::max(x1, x2) + pad,
-          std::max(y1, y2) + pad};
+  return {x1, y1, x2, y2, pad};
 }
 
 TPixelBox TCanvasWriter::BodPixels(const TPixelMap& map, const TBod* bod) const {

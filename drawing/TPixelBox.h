@@ -7,6 +7,7 @@
 struct TPixelBox {
   int64_t Left = 0, Top = 0, Right = -1, Bottom = -1;
 
+  friend bool operator==(const TPixelBox&, const TPixelBox&) = default;
   bool IsEmpty() const { return Left > Right || Top > Bottom; }
   void Include(const TPixelBox& o) {
     if (o.IsEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/TPixelBox.h"
+#include "drawing/TPixelTrack.h"
 #include "model/Real48.h"
 
 #include <cstdint>
@@ -21,7 +21,8 @@ enum TEditMode : uint8_t { EditView = 0, EditSpoje = 1, EditObrysy = 2 };
 // pixels of the connection and the point last drawn as active (which stay red until they are
 // drawn again), and how far beyond its line or centre any connection or point drawn reaches.
 // Known only while the picture outside those pixels is what repainting the connection and point
-// layers over it would leave; anything else drawn on the canvas makes it unknown.
+// layers over it would leave, but for the stale boxes; anything else drawn on the canvas makes it
+// unknown.
 struct TPaintedState {
   // The fields of the view that decide where and how a pass draws.
   struct TView {
@@ -36,11 +37,26 @@ struct TPaintedState {
 
   bool Known = false;
   TView View;
-  TPixelBox ActiveSpoj;
+  TPixelTrack ActiveSpoj;
   TPixelBox ActiveBod;
   // The connection drawn active, for its place in the list; nil when none was, or it is gone.
   const TSpoj* ActiveSpojRecord = nullptr;
   int64_t Reach = 0;
+  // Where a pass of the points alone left what a pass of both layers would not: the marker of a
+  // point no longer active stays until connections are drawn over it. A pass of the connections
+  // repaints these boxes whole. A few boxes at most; more are merged into one.
+  std::vector<TPixelBox> Stale;
+  static constexpr size_t MostStale = 8;
+  void AddStale(const TPixelBox& box) {
+    if (box.IsEmpty())
+      return;
+    if (Stale.size() >= MostStale) {
+      for (size_t i = 1; i < Stale.size(); ++i)
+        Stale[0].Include(Stale[i]);
+      Stale.resize(1);
+    }
+    Stale.push_back(box);
+  }
 };
 
 // The state of one view: what is under the mouse, what is dragged, which board point is at the

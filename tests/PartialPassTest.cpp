@@ -47,12 +47,12 @@ protected:
 
   long double Coordinate() { return 400.0L * int(Random() % 301 - 150); }
 
-  void FillBoard() {
+  void FillBoard(bool negativeSizes = true) {
     std::vector<TBod*> points;
     for (int i = 0; i < 1100; ++i) {
       TBod* b = Tavlin->AddBod(nullptr, Coordinate(), Coordinate(), uint16_t(i + 1));
       const int size = int(Random() % 10);
-      b->HoleOut = size < 6 ? 300.0L * size : size < 9 ? 0.0L : -900.0L;
+      b->HoleOut = size < 6 ? 300.0L * size : size < 9 || !negativeSizes ? 0.0L : -900.0L;
       if (Random() % 25 == 0)
         Tavlin->MarkBod(b);
       points.push_back(b);
@@ -60,7 +60,9 @@ protected:
     for (int i = 0; i < 1100; ++i) {
       TSpoj* s = Tavlin->AddSpoj(points[Random() % points.size()], points[Random() % 40]);
       const int thickness = int(Random() % 12);
-      s->Thickness = thickness < 8 ? 150.0L * thickness : thickness < 11 ? 4000.0L : -600.0L;
+      s->Thickness = thickness < 8                      ? 150.0L * thickness
+                     : thickness < 11 || !negativeSizes ? 4000.0L
+                                                        : -600.0L;
       if (Random() % 25 == 0)
         Tavlin->MarkSpoj(s);
     }
@@ -179,6 +181,23 @@ TEST_F(PartialPassTest, HoverLeavesThePixelsOfWholeLayers) {
   }
   // Most hovers took the partial pass.
   EXPECT_GT(TClippingCanvas::Clips, 100);
+}
+
+// Without connections of negative thickness, which send the pass back to whole layers, the
+// long slanted tracks to the hubs are repainted piece by piece along their lines.
+TEST_F(PartialPassTest, LongSlantedTracksArePaintedPieceByPiece) {
+  FillBoard(false);
+  int most = 0;
+  for (int view = 0; view < 6; ++view) {
+    Start(view % 2 == 0 ? 300 : 1000, view % 3 == 0 ? PointAll : PointOne);
+    for (int step = 0; step < 40; ++step) {
+      TClippingCanvas::Clips = 0;
+      Hover();
+      most = std::max(most, TClippingCanvas::Clips);
+      ASSERT_TRUE(Whole == Partial) << "view " << view << ", step " << step;
+    }
+  }
+  EXPECT_GT(most, 6); // some hover repainted a track in pieces
 }
 
 // A wide track drawn after a thin one covers it from 15 pixels away: when the thin one turns
