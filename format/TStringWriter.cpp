@@ -1,8 +1,5 @@
 #include "format/TStringWriter.h"
 
-#include <utility>
-
-std::string TStringWriter::Take() {
-  Flush();
-  return std::exchange(FText, {});
+TStringWriter::TStringWriter(std::string& text) : TBlockWriter(BlockSize), FText(text) {
+  FText.clear();
 }

@@ -64,16 +64,16 @@ std::unique_ptr<TTavlin> Read(std::string_view bytes, const std::string& what, s
   return tavlin;
 }
 
-// The text a save of the document writes; the document must stay sound.
-std::string SaveText(TTavlin& tavlin, const std::string& what, std::string& fault) {
+// The text a save of the document writes, into text; the document must stay sound.
+void SaveText(TTavlin& tavlin, const std::string& what, std::string& text, std::string& fault) {
   TRecordingMessageHandler messages;
-  TStringWriter out;
+  TStringWriter out(text);
   TTavlinWriter(tavlin, messages).WriteText(out);
+  out.Finish();
   if (!messages.Messages().empty())
     fault = "saving " + what + " showed a message:" + Describe(messages.Messages());
   else if (const std::string broken = CheckInvariants(tavlin); !broken.empty())
     fault = "after saving " + what + ": " + broken;
-  return out.Take();
 }
 
 std::string CompareSummary(const TTavlin& read, const TTavlin& reread) {
@@ -120,8 +120,8 @@ std::string TReaderOracle::CheckRead(std::string_view input) const {
   const std::unique_ptr<TTavlin> read = Read(input, "the input", fault);
   if (!fault.empty())
     return fault;
-  std::array<std::string, SaveCount> saves;
-  saves[0] = SaveText(*read, "the input", fault);
+  std::array<std::string, SaveCount>& saves = FSaves;
+  SaveText(*read, "the input", saves[0], fault);
   if (!fault.empty())
     return fault;
   for (int i = 1; i < SaveCount; ++i) {
@@ -131,7 +131,7 @@ std::string TReaderOracle::CheckRead(std::string_view input) const {
       return fault;
     if (fault = CompareSummary(*read, *reread); !fault.empty())
       return fault;
-    saves[size_t(i)] = SaveText(*reread, what, fault);
+    SaveText(*reread, what, saves[size_t(i)], fault);
     if (!fault.empty())
       return fault;
   }

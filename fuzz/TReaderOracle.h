@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,4 +33,6 @@ private:
   std::string CheckRead(std::string_view input) const;
   std::string CheckFileSave(std::string_view input, const std::string& firstSave) const;
   std::string FFolder;
+  // The saves of the input being checked, kept with their memory from one input to the next.
+  mutable std::array<std::string, SaveCount> FSaves;
 };
