@@ -88,6 +88,14 @@ inline TBoardBox BoxOf(const TSpoj* s) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
+// Asks for the memory BoxOf (and a drawing of the record) reads, some records ahead of a walk
+// that needs it: a connection's points lie anywhere in memory; other records hold their own.
+inline void PrefetchBoxOf(const TSpoj* s) {
+  __builtin_prefetch(s->Bod1);
+  __builtin_prefetch(s->Bod2);
+}
+inline void PrefetchBoxOf(const void*) {}
+
 inline TBoardBox BoxOf(const TObrys* o) {
   TBoardBox box;
   for (const TObrysBod* v = o->FirstBod; v; v = v->Next)

@@ -144,10 +144,12 @@ private:
   }
 
   void Build(T* head) {
-    std::vector<void*> records;
+    THugeVector<void*> records;
     for (T* r = head; r; r = r->Next)
       records.push_back(r);
-    FGrid.Build(records, [](void* r) { return BoxOf(static_cast<T*>(r)); });
+    FGrid.Build(
+        records, [](void* r) { return BoxOf(static_cast<T*>(r)); },
+        [](void* r) { PrefetchBoxOf(static_cast<T*>(r)); });
     FGridSize = records.size();
     FHeadRank = 0;
     FBuilt = true;

@@ -16,7 +16,7 @@ struct TRange {
 };
 
 // The range of the top left corners along one axis, outliers left out.
-template <typename Corner> TRange RangeOf(const std::vector<TBoardBox>& boxes, Corner corner) {
+template <typename Corner> TRange RangeOf(const THugeVector<TBoardBox>& boxes, Corner corner) {
   std::vector<double> sample;
   const size_t step = std::max<size_t>(1, boxes.size() / Samples);
   for (size_t i = 0; i < boxes.size(); i += step)
@@ -73,7 +73,7 @@ void TSpatialGrid::Clear() {
 
 // The smallest cells are a power of two large, as small as keeps the number of cells of the
 // lowest level at most the number of records; each level above halves the cells across.
-void TSpatialGrid::Layout(const std::vector<TBoardBox>& boxes) {
+void TSpatialGrid::Layout(const THugeVector<TBoardBox>& boxes) {
   Clear();
   const TRange x = RangeOf(boxes, [](const TBoardBox& b) { return b.Left; });
   const TRange y = RangeOf(boxes, [](const TBoardBox& b) { return b.Top; });
@@ -100,8 +100,8 @@ void TSpatialGrid::Layout(const std::vector<TBoardBox>& boxes) {
   FCellStart.assign(cells + 1, 0);
 }
 
-void TSpatialGrid::Place(const std::vector<void*>& records, const std::vector<TBoardBox>& boxes) {
-  std::vector<uint32_t> cellOf(records.size());
+void TSpatialGrid::Place(const THugeVector<void*>& records, const THugeVector<TBoardBox>& boxes) {
+  THugeVector<uint32_t> cellOf(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     cellOf[i] = static_cast<uint32_t>(CellOf(boxes[i]));
     ++FCellStart[cellOf[i] + 1];
@@ -109,7 +109,7 @@ void TSpatialGrid::Place(const std::vector<void*>& records, const std::vector<TB
   for (size_t c = 1; c < FCellStart.size(); ++c)
     FCellStart[c] += FCellStart[c - 1];
   FEntries.resize(records.size());
-  std::vector<uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
+  THugeVector<uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
   for (size_t i = 0; i < records.size(); ++i) {
     const TBoardBox& b = boxes[i];
     TEntry& e = FEntries[next[cellOf[i]]++];

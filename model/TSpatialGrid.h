@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TBoardBox.h"
+#include "model/THugePageAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,12 @@ public:
   };
 
   // Files the records, given in list order (the rank is the position), under their boxes.
-  template <typename BoxOf> void Build(const std::vector<void*>& records, BoxOf boxOf);
+  // fetch(record) is called some records before boxOf(record), to ask for its memory.
+  template <typename BoxOf, typename Fetch>
+  void Build(const THugeVector<void*>& records, BoxOf boxOf, Fetch fetch);
+  template <typename BoxOf> void Build(const THugeVector<void*>& records, BoxOf boxOf) {
+    Build(records, boxOf, [](void*) {});
+  }
   void Clear();
 
   // Empties the entry of a record filed under `box` (which must be the box it was filed
@@ -54,8 +60,8 @@ private:
     int64_t FirstColumn, LastColumn, FirstRow, LastRow;
   };
 
-  void Layout(const std::vector<TBoardBox>& boxes);
-  void Place(const std::vector<void*>& records, const std::vector<TBoardBox>& boxes);
+  void Layout(const THugeVector<TBoardBox>& boxes);
+  void Place(const THugeVector<void*>& records, const THugeVector<TBoardBox>& boxes);
   size_t LevelOf(const TBoardBox& box) const;
   size_t CellOf(const TBoardBox& box) const;
   int64_t Column(const TLevel& level, double x) const;
@@ -64,15 +70,20 @@ private:
 
   double FOriginX = 0, FOriginY = 0;
   std::vector<TLevel> FLevels;
-  std::vector<uint32_t> FCellStart; // entries of cell c: [FCellStart[c], FCellStart[c + 1])
-  std::vector<TEntry> FEntries;
+  THugeVector<uint32_t> FCellStart; // entries of cell c: [FCellStart[c], FCellStart[c + 1])
+  THugeVector<TEntry> FEntries;
 };
 
-template <typename BoxOf> void TSpatialGrid::Build(const std::vector<void*>& records, BoxOf boxOf) {
-  std::vector<TBoardBox> boxes;
+template <typename BoxOf, typename Fetch>
+void TSpatialGrid::Build(const THugeVector<void*>& records, BoxOf boxOf, Fetch fetch) {
+  constexpr size_t FetchDistance = 16;
+  THugeVector<TBoardBox> boxes;
   boxes.reserve(records.size());
-  for (void* r : records)
-    boxes.push_back(boxOf(r));
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i + FetchDistance < records.size())
+      fetch(records[i + FetchDistance]);
+    boxes.push_back(boxOf(records[i]));
+  }
   Layout(boxes);
   Place(records, boxes);
 }

@@ -101,14 +101,8 @@ private:
       f(r, rank++);
   }
 
-  // A connection's points lie anywhere in memory; asking for them a few records before they
-  // are drawn hides most of the wait. Other records carry what is drawn of them.
+  // How many records ahead a walk asks for what the visitor will read (PrefetchBoxOf).
   static constexpr int FetchDistance = 8;
-  static void FetchAhead(const TSpoj* s) {
-    __builtin_prefetch(s->Bod1);
-    __builtin_prefetch(s->Bod2);
-  }
-  static void FetchAhead(const void*) {}
 
   // A view of most of the board walks the list without building its layer first. The visitor
   // must not remove records: the walk looks a few records ahead.
@@ -120,7 +114,7 @@ private:
     if (!walk && Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
       for (size_t i = 0; i < records.size(); ++i) {
         if (i + FetchDistance < records.size())
-          FetchAhead(records[i + FetchDistance]);
+          PrefetchBoxOf(records[i + FetchDistance]);
         f(records[i]);
       }
       return;
@@ -130,7 +124,7 @@ private:
       ahead = ahead->Next;
     for (T* r = head; r; r = r->Next) {
       if (ahead) {
-        FetchAhead(ahead);
+        PrefetchBoxOf(ahead);
         ahead = ahead->Next;
       }
       f(r);

@@ -56,7 +56,7 @@ protected:
     std::mt19937_64 random(seed);
     FBoxes = RandomBoxes(random, count);
     FPresent.assign(FBoxes.size(), true);
-    std::vector<void*> records;
+    THugeVector<void*> records;
     for (size_t i = 0; i < FBoxes.size(); ++i)
       records.push_back(RecordOf(i));
     FGrid.Build(records, [this](void* r) { return FBoxes[IndexOf(r)]; });
@@ -123,7 +123,7 @@ TEST_F(SpatialGridTest, DegenerateLayouts) {
   for (size_t count : {size_t(0), size_t(1), size_t(50)}) {
     FBoxes.assign(count, TBoardBox{7, 7, 7, 7}); // all on one spot
     FPresent.assign(count, true);
-    std::vector<void*> records;
+    THugeVector<void*> records;
     for (size_t i = 0; i < count; ++i)
       records.push_back(RecordOf(i));
     FGrid.Build(records, [this](void* r) { return FBoxes[IndexOf(r)]; });
@@ -135,7 +135,7 @@ TEST_F(SpatialGridTest, DegenerateLayouts) {
   for (int i = 0; i < 2000; ++i)
     FBoxes.push_back({double(i) * 2540, 0, double(i) * 2540, 0});
   FPresent.assign(FBoxes.size(), true);
-  std::vector<void*> records;
+  THugeVector<void*> records;
   for (size_t i = 0; i < FBoxes.size(); ++i)
     records.push_back(RecordOf(i));
   FGrid.Build(records, [this](void* r) { return FBoxes[IndexOf(r)]; });
