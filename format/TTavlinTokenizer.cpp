@@ -31,7 +31,7 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 constexpr std::array<unsigned char, 256> Classes = MakeClasses();
 } // namespace
 
-TTavlinTokenizer::TTavlinTokenizer(int fd) : FFd(fd), FBuffer(new unsigned char[BlockSize]) {}
+TTavlinTokenizer::TTavlinTokenizer(int fd) : FFd(fd), FBuffer(BlockSize) {}
 
 TTavlinTokenizer::TTavlinTokenizer(std::string_view bytes)
     : FPos(reinterpret_cast<const unsigned char*>(bytes.data())), FEnd(FPos + bytes.size()),
@@ -41,9 +41,9 @@ bool TTavlinTokenizer::Refill() {
   if (FDrained)
     return false;
   for (;;) {
-    const ssize_t n = ::read(FFd, FBuffer.get(), BlockSize);
+    const ssize_t n = ::read(FFd, FBuffer.data(), BlockSize);
     if (n > 0) {
-      FPos = FBuffer.get();
+      FPos = FBuffer.data();
       FEnd = FPos + n;
       return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/THugePageAllocator.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -34,7 +36,7 @@ private:
   bool Refill();
 
   int FFd = -1;
-  std::unique_ptr<unsigned char[]> FBuffer;
+  THugeVector<unsigned char> FBuffer; // kept from one board read to the next
   const unsigned char* FPos = nullptr;
   const unsigned char* FEnd = nullptr;
   bool FDrained = false;

@@ -19,9 +19,11 @@ template <typename T> struct THugePageAllocator {
   T* allocate(size_t n) {
     if (n > std::numeric_limits<size_t>::max() / sizeof(T))
       throw std::bad_array_new_length();
-    return static_cast<T*>(AllocateRecordBlock(std::max<size_t>(n * sizeof(T), 1)));
+    return static_cast<T*>(AllocateRecordBlock(Bytes(n)));
   }
-  void deallocate(T* p, size_t) noexcept { FreeRecordBlock(p); }
+  void deallocate(T* p, size_t n) noexcept { FreeRecordBlock(p, Bytes(n)); }
+
+  static size_t Bytes(size_t n) { return std::max<size_t>(n * sizeof(T), 1); }
 
   template <typename U> bool operator==(const THugePageAllocator<U>&) const noexcept {
     return true;

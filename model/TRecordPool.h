@@ -4,13 +4,19 @@
 #include <cstddef>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // A block of at least `bytes` for records; blocks of HugeRecordBlock bytes lie on a boundary of
 // that size and are offered to the system for huge pages. Throws std::bad_alloc.
+//
+// Blocks given back are kept, up to a few tens of megabytes, for the next ones asked for of the
+// same size: the next board read or built (another board opened, or the same one read again)
+// takes them instead of fresh memory, which costs a page fault for every page first touched.
 constexpr size_t HugeRecordBlock = size_t(1) << 21;
 void* AllocateRecordBlock(size_t bytes);
-void FreeRecordBlock(void* block);
+// Gives back a block of AllocateRecordBlock, with the size it was asked for.
+void FreeRecordBlock(void* block, size_t bytes);
 
 // The memory of the records of one kind of a document: records are cut from large blocks and
 // freed records are kept for the next ones, so that a board of millions of records costs one
@@ -72,8 +78,8 @@ public:
 
   // Frees every block, and with them every record still in the pool.
   void Drop() {
-    for (void* block : FBlocks)
-      FreeRecordBlock(block);
+    for (const auto& [block, bytes] : FBlocks)
+      FreeRecordBlock(block, bytes);
     FBlocks.clear();
     FFree = FNext = FEnd = nullptr;
     FBlockRecords = FirstBlockRecords;
@@ -92,13 +98,13 @@ private:
         FBlockRecords == MaxBlockRecords ? HugeRecordBlock : FBlockRecords * sizeof(TSlot);
     FBlocks.reserve(FBlocks.size() + 1);
     void* block = AllocateRecordBlock(bytes);
-    FBlocks.push_back(block);
+    FBlocks.emplace_back(block, bytes);
     FNext = static_cast<TSlot*>(block);
     FEnd = FNext + FBlockRecords;
     FBlockRecords = std::min(FBlockRecords * 2, MaxBlockRecords);
   }
 
-  std::vector<void*> FBlocks;
+  std::vector<std::pair<void*, size_t>> FBlocks;
   TSlot* FFree = nullptr;
   TSlot* FNext = nullptr;
   TSlot* FEnd = nullptr;
