@@ -14,7 +14,6 @@
 #include "drawing/TCanvasWriter.h"
 
 #include "drawing/TPixelMap.h"
-
 #include "drawing/TavlinColors.h"
 #include "model/TTavlin.h"
 #include "model/TTavlinIndex.h"
