@@ -2,6 +2,7 @@
 
 #include "drawing/TCanvasWriter.h"
 #include "drawing/TavlinColors.h"
+#include "model/TRecordPool.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TQtCanvas.h"
 #include "tools/TToolArguments.h"
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -139,10 +141,35 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string>& arg
   return o;
 }
 
+// The picture's pixels, in memory that asks for huge pages: a picture of a few megabytes would
+// otherwise cost a page fault for every 4 KiB of it, a good part of a small board's render.
+struct TPixelMemory {
+  void* Block;
+  size_t Bytes;
+  static void Free(void* memory) {
+    const auto* m = static_cast<TPixelMemory*>(memory);
+    FreeRecordBlock(m->Block, m->Bytes);
+    delete m;
+  }
+};
+
+QImage NewPicture(int width, int height) {
+  const qsizetype bytesPerLine = qsizetype(width) * 4;
+  auto* memory = new TPixelMemory{nullptr, size_t(bytesPerLine) * size_t(height)};
+  try {
+    memory->Block = AllocateRecordBlock(memory->Bytes);
+  } catch (const std::bad_alloc&) {
+    delete memory;
+    return QImage(width, height, QImage::Format_RGB32); // Qt's own, null if that fails too
+  }
+  return QImage(static_cast<uchar*>(memory->Block), width, height, bytesPerLine,
+                QImage::Format_RGB32, &TPixelMemory::Free, memory);
+}
+
 // As the work box paints itself: the red frame round the white area, then the full pass inside
 // the margin. The one pixel outside the frame is the control's own background, taken as white.
 QImage Paint(TTavlin& tavlin, const TRenderOptions& o) {
-  QImage image(o.Width, o.Height, QImage::Format_RGB32);
+  QImage image = NewPicture(o.Width, o.Height);
   image.fill(Qt::white);
   QPainter painter(&image);
   TQtCanvas canvas(painter);
