@@ -9,6 +9,7 @@
 #include "drawing/TCanvasWriter.h"
 
 #include "drawing/TMarkedMove.h"
+#include "drawing/TPixelMap.h"
 #include "model/TTavlin.h"
 #include "model/TTavlinIndex.h"
 
@@ -67,8 +68,9 @@ void TCanvasWriter::MarkInside(const TPohled& pohled, int32_t x1, int32_t y1, in
     return;
   const TPixelRect rect = TPixelRect::Spanning(x1, y1, x2, y2);
   const TBoardBox box = BoardBoxOf(*this, pohled, rect);
+  const TPixelMap map(pohled);
   const auto inside = [&](const auto* r) {
-    return rect.Holds(BoardToScreenX(pohled, r->X), BoardToScreenY(pohled, r->Y));
+    return rect.Holds(map.X(TPixelMap::Exact(r->X)), map.Y(TPixelMap::Exact(r->Y)));
   };
   TTavlinIndex& index = Document->GetIndex();
   if (pohled.EditMode == EditSpoje) {

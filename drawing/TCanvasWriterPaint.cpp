@@ -363,16 +363,17 @@ void TCanvasWriter::DrawGrid(const TPohled& p) {
     return;
   Canvas->SetPenColor(TavlinColors::GridGrey);
   Canvas->SetPenWidth(1);
+  const TPixelMap map(p);
   WalkGridLines(
       ScreenToBoardX(p, p.ViewLeft), ScreenToBoardX(p, p.ViewRight), modul, p.ViewLeft, p.ViewRight,
-      [&](long double x) { return BoardToScreenX(p, x); },
+      [&](long double x) { return map.X(x); },
       [&](int64_t sx) {
         Canvas->MoveTo(static_cast<int>(sx), p.ViewTop);
         Canvas->LineTo(static_cast<int>(sx), p.ViewBottom);
       });
   WalkGridLines(
       ScreenToBoardY(p, p.ViewTop), ScreenToBoardY(p, p.ViewBottom), modul, p.ViewTop, p.ViewBottom,
-      [&](long double y) { return BoardToScreenY(p, y); },
+      [&](long double y) { return map.Y(y); },
       [&](int64_t sy) {
         Canvas->MoveTo(p.ViewLeft, static_cast<int>(sy));
         Canvas->LineTo(p.ViewRight, static_cast<int>(sy));
