@@ -232,6 +232,16 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (!Normalized(x1, y1, x2, y2))
     return;
+  // The pads of a board seen whole: copies of the painter's own ellipse, straight into the image.
+  if (FPenWidth <= 1 && FPenStyle == TPenStyle::psSolid) {
+    if (QImage* const image = DirectImage()) {
+      const QRect area = FClipped ? FClip & image->rect() : image->rect();
+      const QRgb pen = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
+      const QRgb brush = qRgb(FBrushColor.R, FBrushColor.G, FBrushColor.B);
+      if (FEllipses.Draw(*image, area, x1, y1, x2 - x1, y2 - y1, pen, brush))
+        return;
+    }
+  }
   if (FPenPending)
     ApplyPen();
   if (FBrushPending)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TCanvas.h"
+#include "platform/qt/TEllipseStamps.h"
 
 #include <QColor>
 #include <QPoint>
@@ -57,4 +58,5 @@ private:
   QRect FClip;
   bool FPenPending = false;   // the painter does not have the pen yet
   bool FBrushPending = false; // nor the brush
+  TEllipseStamps& FEllipses = TEllipseStamps::OfThisThread();
 };
