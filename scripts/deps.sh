@@ -3,7 +3,7 @@
 
 # What the build needs; run.sh installs only these.
 TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests check their output with, which test.sh adds: the install and package checkers,
 # gerbv for the fabrication files, and the readers of exported drawings.
 TAVLIN_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils

@@ -5,16 +5,18 @@
 #include "model/TRecordPool.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TQtCanvas.h"
+#include "tools/PngWriter.h"
 #include "tools/TToolArguments.h"
 #include "tools/TToolBoard.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QString>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -31,9 +33,6 @@ constexpr int64_t MinModul = 11, MaxModul = 100000;
 // Board positions are kept as 6-byte reals, which end near 1.7e38.
 constexpr long double MaxPosition = 1e30L;
 constexpr int Margin = 5;
-// On Qt's scale of 0 to 100: zlib's fastest level. A whole 1920 x 1080 board is written about
-// 60 ms sooner than at the default level, into a file about twice the size.
-constexpr int PngQuality = 80;
 
 struct TRenderOptions {
   std::string In, Out;
@@ -204,8 +203,14 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!tavlin)
     return 1;
   const QImage image = Paint(*tavlin, *options);
-  if (!image.save(QString::fromStdString(options->Out), "PNG", PngQuality)) {
-    err << "error: " << options->Out << ": the image could not be written\n";
+  errno = 0;
+  if (image.isNull() ||
+      !WritePng(options->Out, reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
+                image.height(), size_t(image.bytesPerLine()))) {
+    err << "error: " << options->Out << ": the image could not be written";
+    if (errno != 0)
+      err << " (" << std::strerror(errno) << ")";
+    err << "\n";
     return 1;
   }
   return 0;
