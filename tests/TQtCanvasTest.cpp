@@ -222,80 +222,89 @@ TEST(QtCanvas, ThinLinesSetThePixelsThePainterSets) {
   EXPECT_NE(direct, Paint(90, 70, [](TCanvas&) {})); // something was drawn
 }
 
-// Ellipses of every size a view draws, overlapping, in many colours, some across the image's
-// or the clip's edge, some larger than the stamps: the direct pixels must be the painter's.
-TEST(QtCanvas, EllipsesSetThePixelsThePainterSets) {
-  const auto draw = [](TCanvas& c) {
-    uint32_t seed = 11;
-    const auto next = [&seed](int range) {
-      seed = seed * 1103515245u + 12345u;
-      return int((seed >> 8) % uint32_t(range));
-    };
-    for (int i = 0; i < 600; ++i) {
-      c.SetPenColor({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)});
-      c.SetBrushColor({uint8_t(i * 31), uint8_t(i * 5), uint8_t(i * 17)});
-      c.SetPenStyle(i % 7 == 0 ? TPenStyle::psDot : TPenStyle::psSolid);
-      c.SetPenWidth(i % 11 == 0 ? 3 : i % 2);
-      if (i == 300)
-        c.SetClip(20, 15, 150, 110);
-      const int w = i % 5 == 0 ? next(80) : next(24), h = i % 3 == 0 ? w : next(24);
-      const int x = next(200) - 20, y = next(150) - 20;
-      c.Ellipse(x, y, x + w, y + h);
-    }
-  };
-  const QImage direct = Paint(170, 130, draw);
-  QImage throughPainter(170, 130, QImage::Format_RGB32);
+namespace {
+// Draws on a fresh image through the canvas twice: once as a view paints, where shapes seen
+// before are copied straight into the image, and once with every shape left to the painter
+// (opaque colours give the same pixels in either composition mode, but only SourceOver is
+// drawn directly). The two must be the same, pixel for pixel.
+void ExpectThePaintersPixels(QSize size, const std::function<void(TCanvas&)>& draw) {
+  QImage direct(size, QImage::Format_RGB32), throughPainter(size, QImage::Format_RGB32);
+  direct.fill(Paper);
   throughPainter.fill(Paper);
   {
+    QPainter painter(&direct);
+    TQtCanvas canvas(painter);
+    draw(canvas);
+  }
+  {
     QPainter painter(&throughPainter);
-    // Opaque colours give the same pixels in either mode, but only SourceOver is drawn directly.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     TQtCanvas canvas(painter);
     draw(canvas);
   }
-  for (int y = 0; y < direct.height(); ++y)
-    for (int x = 0; x < direct.width(); ++x)
-      ASSERT_EQ(direct.pixel(x, y), throughPainter.pixel(x, y)) << x << "," << y;
-  EXPECT_NE(direct, Paint(170, 130, [](TCanvas&) {})); // something was drawn
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      ASSERT_EQ(direct.pixel(x, y), throughPainter.pixel(x, y))
+          << x << "," << y << " on " << size.width() << "x" << size.height();
+  QImage blank(size, QImage::Format_RGB32);
+  blank.fill(Paper);
+  EXPECT_NE(direct, blank); // something was drawn
+}
+
+// A pseudo-random number in [0, range).
+int Next(uint32_t& seed, int range) {
+  seed = seed * 1103515245u + 12345u;
+  return int((seed >> 8) % uint32_t(range));
+}
+} // namespace
+
+// Ellipses and wide lines of the sizes a view draws, each shape three times, overlapping, in
+// many colours, some across the image's or the clip's edge, some larger than the stamps.
+TEST(QtCanvas, ShapesSetThePixelsThePainterSets) {
+  ExpectThePaintersPixels(QSize(170, 130), [](TCanvas& c) {
+    uint32_t seed = 11;
+    for (int i = 0; i < 900; ++i) {
+      c.SetPenColor({uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)});
+      c.SetBrushColor({uint8_t(i * 31), uint8_t(i * 5), uint8_t(i * 17)});
+      c.SetPenStyle(i % 7 == 0 ? TPenStyle::psDot : TPenStyle::psSolid);
+      if (i == 450)
+        c.SetClip(20, 15, 150, 110);
+      const int w = i % 5 == 0 ? Next(seed, 80) : Next(seed, 24);
+      const int h = i % 3 == 0 ? w : Next(seed, 24) - (i % 4 == 0 ? 30 : 0);
+      const int width = i % 2 ? 0 : 2 + Next(seed, 18);
+      for (int copy = 0; copy < 3; ++copy) {
+        const int x = Next(seed, 200) - 20, y = Next(seed, 150) - 20;
+        c.SetPenWidth(width);
+        c.Ellipse(x, y, x + w, y + h);
+        c.MoveTo(x, y);
+        c.LineTo(x + w - 12, y + h);
+      }
+    }
+  });
 }
 
 // The copies hold at every distance from the corner a view can have: every size a copy is
 // kept for, all over a strip as long as the largest picture, across and down.
-TEST(QtCanvas, EllipseCopiesHoldAllOverALargePicture) {
-  for (const QSize size : {QSize(8192, 72), QSize(72, 8192)}) {
-    const auto draw = [size](TCanvas& c) {
+TEST(QtCanvas, ShapeCopiesHoldAllOverALargePicture) {
+  for (const QSize size : {QSize(8192, 100), QSize(100, 8192)})
+    ExpectThePaintersPixels(size, [size](TCanvas& c) {
       uint32_t seed = 5;
-      const auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % uint32_t(range));
-      };
       for (int side = 1; side <= 66; ++side)
         for (int i = 0; i < 24; ++i) {
           c.SetBrushColor({uint8_t(side * 3), uint8_t(i * 10), 200});
-          const int w = i % 2 ? side : 1 + next(66), h = i % 3 ? side : 1 + next(66);
-          const int x = next(size.width() - w), y = next(size.height() - h);
-          c.Ellipse(x, y, x + w, y + h);
+          const int w = i % 2 ? side : 1 + Next(seed, 66), h = i % 3 ? side : 1 + Next(seed, 66);
+          const int width = 2 + Next(seed, 16);
+          for (int copy = 0; copy < 2; ++copy) {
+            const int x = Next(seed, size.width() - w), y = Next(seed, size.height() - h);
+            c.SetPenWidth(1);
+            c.Ellipse(x, y, x + w, y + h);
+            // A line across the same box, one way or the other.
+            c.SetPenWidth(width);
+            c.MoveTo(i % 4 < 2 ? x : x + w - 1, y);
+            c.LineTo(i % 4 < 2 ? x + w - 1 : x, y + h - 1);
+          }
         }
-    };
-    QImage direct(size, QImage::Format_RGB32), throughPainter(size, QImage::Format_RGB32);
-    direct.fill(Paper);
-    throughPainter.fill(Paper);
-    {
-      QPainter painter(&direct);
-      TQtCanvas canvas(painter);
-      draw(canvas);
-    }
-    {
-      QPainter painter(&throughPainter);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      TQtCanvas canvas(painter);
-      draw(canvas);
-    }
-    for (int y = 0; y < size.height(); ++y)
-      for (int x = 0; x < size.width(); ++x)
-        ASSERT_EQ(direct.pixel(x, y), throughPainter.pixel(x, y))
-            << x << "," << y << " on " << size.width() << "x" << size.height();
-  }
+    });
 }
 
 // A one-pixel line sets, for every step along its longer axis but the last, the pixel whose

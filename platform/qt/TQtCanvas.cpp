@@ -112,6 +112,11 @@ QImage* TQtCanvas::DirectImage() const {
   return image;
 }
 
+// Where direct pixels may go: the image, within the clip.
+QRect TQtCanvas::DirectArea(const QImage& image) const {
+  return FClipped ? FClip & image.rect() : image.rect();
+}
+
 void TQtCanvas::MoveTo(int x, int y) {
   FPosition = QPoint(x, y);
 }
@@ -120,6 +125,14 @@ void TQtCanvas::LineTo(int x, int y) {
   const QPoint from = FPosition;
   FPosition = QPoint(x, y);
   if (FPenWidth > 1) {
+    // Short wide tracks of a board seen whole: copies of the painter's own line, where it has
+    // drawn one of that length, direction and width before.
+    if (FPenStyle == TPenStyle::psSolid) {
+      QImage* const image = DirectImage();
+      if (image && FStamps.DrawLine(*image, DirectArea(*image), from, FPosition, FPenWidth,
+                                    qRgb(FPenColor.R, FPenColor.G, FPenColor.B)))
+        return;
+    }
     if (FPenPending)
       ApplyPen();
     FPainter.drawLine(from, FPosition);
@@ -143,8 +156,7 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   QImage* const image = DirectImage();
   uchar* const bits = image ? image->bits() : nullptr;
   const qsizetype stride = image ? image->bytesPerLine() : 0;
-  // Where direct pixels may go: the image, within the clip.
-  const QRect area = image ? (FClipped ? FClip & image->rect() : image->rect()) : QRect();
+  const QRect area = image ? DirectArea(*image) : QRect();
   const int64_t areaLeft = area.left(), areaTop = area.top();
   const int64_t areaRight = int64_t{area.left()} + area.width();
   const int64_t areaBottom = int64_t{area.top()} + area.height();
@@ -235,10 +247,9 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   // The pads of a board seen whole: copies of the painter's own ellipse, straight into the image.
   if (FPenWidth <= 1 && FPenStyle == TPenStyle::psSolid) {
     if (QImage* const image = DirectImage()) {
-      const QRect area = FClipped ? FClip & image->rect() : image->rect();
       const QRgb pen = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
       const QRgb brush = qRgb(FBrushColor.R, FBrushColor.G, FBrushColor.B);
-      if (FEllipses.Draw(*image, area, x1, y1, x2 - x1, y2 - y1, pen, brush))
+      if (FStamps.DrawEllipse(*image, DirectArea(*image), x1, y1, x2 - x1, y2 - y1, pen, brush))
         return;
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/TCanvas.h"
-#include "platform/qt/TEllipseStamps.h"
+#include "platform/qt/TPainterStamps.h"
 
 #include <QColor>
 #include <QPoint>
@@ -47,6 +47,7 @@ private:
   void ApplyBrush();
   void DrawThinLine(QPoint from, QPoint to);
   QImage* DirectImage() const;
+  QRect DirectArea(const QImage& image) const;
 
   QPainter& FPainter;
   QPoint FPosition;
@@ -58,5 +59,5 @@ private:
   QRect FClip;
   bool FPenPending = false;   // the painter does not have the pen yet
   bool FBrushPending = false; // nor the brush
-  TEllipseStamps& FEllipses = TEllipseStamps::OfThisThread();
+  TPainterStamps& FStamps = TPainterStamps::OfThisThread();
 };

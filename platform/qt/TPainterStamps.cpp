@@ -1,0 +1,137 @@
+#include "platform/qt/TPainterStamps.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// Shapes larger than this are few on any view and cost the painter less per pixel.
+constexpr int MaxSide = 64, MaxWidth = 16;
+// Shapes kept at once, and stamps made: enough for the tracks of a big board seen whole, and at
+// most a few megabytes.
+constexpr size_t MaxShapes = 16384, MaxStamps = 2048;
+// Room round the shape in the off-screen drawing: the painter's ellipses can reach beyond
+// their rectangle (flat ones by several pixels at either end). A stamp whose drawing reaches
+// the edge of the room is not trusted, and the painter draws that shape.
+constexpr int Room = 8;
+constexpr QRgb StampPen = 0xffff0000, StampBrush = 0xff00ff00;
+
+enum TKind : uint64_t { KindEllipse = 1, KindLine = 2 };
+uint64_t Key(TKind kind, int a, int b, int c) {
+  return kind << 60 | uint64_t(uint16_t(a)) << 32 | uint64_t(uint16_t(b)) << 16 | uint16_t(c);
+}
+
+QPen StampPenOfWidth(int width) {
+  QPen pen{QColor::fromRgb(StampPen)};
+  pen.setWidth(width);
+  pen.setCosmetic(width == 0);
+  pen.setCapStyle(width == 0 ? Qt::FlatCap : Qt::RoundCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+} // namespace
+
+TPainterStamps& TPainterStamps::OfThisThread() {
+  thread_local TPainterStamps stamps;
+  return stamps;
+}
+
+bool TPainterStamps::DrawEllipse(QImage& image, const QRect& area, int x, int y, int width,
+                                 int height, QRgb pen, QRgb brush) {
+  if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
+    return false;
+  const auto draw = [width, height](QPainter& painter, QPoint origin) {
+    painter.setPen(StampPenOfWidth(0));
+    painter.setBrush(QColor::fromRgb(StampBrush));
+    painter.drawEllipse(QRect(origin.x(), origin.y(), width - 1, height - 1));
+  };
+  const TStamp* stamp = StampFor(Key(KindEllipse, width, height, 0), QSize(width, height), draw);
+  if (!stamp || !area.contains(stamp->Box.translated(x, y)))
+    return false;
+  Copy(*stamp, image, QPoint(x, y), pen, brush);
+  return true;
+}
+
+bool TPainterStamps::DrawLine(QImage& image, const QRect& area, QPoint from, QPoint to, int width,
+                              QRgb pen) {
+  const QPoint d = to - from;
+  if (std::abs(d.x()) > MaxSide || std::abs(d.y()) > MaxSide || width < 2 || width > MaxWidth)
+    return false;
+  // The drawing's origin is the line's start, placed so that the whole line is on the drawing.
+  const QPoint shift(std::max(0, -d.x()), std::max(0, -d.y()));
+  const auto draw = [d, width, shift](QPainter& painter, QPoint origin) {
+    painter.setPen(StampPenOfWidth(width));
+    painter.drawLine(origin + shift, origin + shift + d);
+  };
+  const QSize size(std::abs(d.x()) + width, std::abs(d.y()) + width);
+  const TStamp* stamp = StampFor(Key(KindLine, d.x(), d.y(), width), size, draw);
+  if (!stamp || !area.contains(stamp->Box.translated(from - shift)))
+    return false;
+  Copy(*stamp, image, from - shift, pen, pen);
+  return true;
+}
+
+const TPainterStamps::TStamp* TPainterStamps::StampFor(uint64_t key, QSize size,
+                                                       const TDrawing& draw) {
+  auto found = FStamps.find(key);
+  if (found == FStamps.end()) {
+    if (FStamps.size() < MaxShapes)
+      FStamps.emplace(key, TStamp{});
+    return nullptr;
+  }
+  TStamp& stamp = found->second;
+  if (!stamp.Made && FMade < MaxStamps) {
+    stamp = MakeStamp(size, draw);
+    ++FMade;
+  }
+  return stamp.Runs.empty() ? nullptr : &stamp;
+}
+
+// The painter draws the shape in two colours of its own on a clear image, as the canvas has
+// it draw (no anti-aliasing); each pixel of the one colour or the other becomes part of a run.
+TPainterStamps::TStamp TPainterStamps::MakeStamp(QSize size, const TDrawing& draw) {
+  QImage drawing(size.width() + 2 * Room, size.height() + 2 * Room, QImage::Format_RGB32);
+  drawing.fill(Qt::black);
+  {
+    QPainter painter(&drawing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    draw(painter, QPoint(Room, Room));
+  }
+  TStamp stamp;
+  stamp.Made = true;
+  const QRect inner = drawing.rect().adjusted(1, 1, -1, -1);
+  for (int py = 0; py < drawing.height(); ++py) {
+    const QRgb* const row = reinterpret_cast<const QRgb*>(drawing.constScanLine(py));
+    for (int px = 0; px < drawing.width();) {
+      const QRgb color = row[px];
+      int end = px + 1;
+      while (end < drawing.width() && row[end] == color)
+        ++end;
+      if (color == StampPen || color == StampBrush) {
+        const QRect run(px, py, end - px, 1);
+        if (!inner.contains(run)) {
+          stamp.Runs.clear(); // reaches the edge: more of it may lie beyond
+          return stamp;
+        }
+        stamp.Runs.push_back(
+            {int16_t(px - Room), int16_t(py - Room), int16_t(end - px), color == StampPen});
+        stamp.Box |= run.translated(-Room, -Room);
+      }
+      px = end;
+    }
+  }
+  return stamp;
+}
+
+void TPainterStamps::Copy(const TStamp& stamp, QImage& image, QPoint at, QRgb pen, QRgb brush) {
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (const TRun& run : stamp.Runs) {
+    QRgb* const first =
+        reinterpret_cast<QRgb*>(bits + qsizetype(at.y() + run.Dy) * stride) + at.x() + run.Dx;
+    std::fill_n(first, run.Length, run.Pen ? pen : brush);
+  }
+}

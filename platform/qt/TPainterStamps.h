@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+// Small shapes set straight into an image, as copies of one the painter drew.
+//
+// A board seen whole is thousands of pad circles of a few sizes and thousands of short wide
+// tracks, many of the same length, direction and width; the painter works out each one again
+// (a few microseconds apiece, most of a whole paint). Without anti-aliasing, the painter's
+// ellipse or line moved by whole pixels sets the same pixels moved by as much, so a shape seen
+// a second time is drawn once more, off screen, into a stamp of pen and brush runs, and every
+// further one is a copy of the stamp at its place. A shape seen once is left to the painter:
+// a board whose shapes are all different pays only for looking them up.
+class TPainterStamps {
+public:
+  // The stamps of the calling thread: painters are used by one thread at a time, and the
+  // stamps serve every picture the thread paints.
+  static TPainterStamps& OfThisThread();
+
+  // The ellipse the painter draws in QRect(x, y, width - 1, height - 1) with a one-pixel solid
+  // pen of the colour pen and a solid brush of the colour brush.
+  bool DrawEllipse(QImage& image, const QRect& area, int x, int y, int width, int height, QRgb pen,
+                   QRgb brush);
+  // The line the painter draws from one point to the other with a solid pen of the width and
+  // colour, round ends and mitred joins.
+  bool DrawLine(QImage& image, const QRect& area, QPoint from, QPoint to, int width, QRgb pen);
+  // Both draw into image at the place asked for when the whole shape lies within area; false,
+  // with nothing drawn, when it does not, when the shape is larger than stamps are kept for,
+  // or has not been seen before: the caller asks the painter then.
+
+private:
+  struct TRun {
+    int16_t Dx, Dy, Length;
+    bool Pen; // in the pen's colour; the brush's otherwise
+  };
+  struct TStamp {
+    bool Made = false; // false: seen once, or the painter draws this shape itself (no runs)
+    QRect Box;         // of every pixel the runs set, relative to the shape's origin
+    std::vector<TRun> Runs;
+  };
+  using TDrawing = std::function<void(QPainter&, QPoint origin)>;
+
+  const TStamp* StampFor(uint64_t key, QSize size, const TDrawing& draw);
+  static TStamp MakeStamp(QSize size, const TDrawing& draw);
+  static void Copy(const TStamp& stamp, QImage& image, QPoint at, QRgb pen, QRgb brush);
+
+  std::unordered_map<uint64_t, TStamp> FStamps; // by kind and size of shape
+  size_t FMade = 0;
+};
