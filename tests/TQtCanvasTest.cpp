@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -279,6 +280,15 @@ TEST(QtCanvas, ShapesSetThePixelsThePainterSets) {
         c.MoveTo(x, y);
         c.LineTo(x + w - 12, y + h);
       }
+    }
+    for (int copy = 0; copy < 2; ++copy) { // shapes at the ends of the coordinates
+      c.SetPenWidth(3);
+      c.MoveTo(INT_MAX - 5, 10);
+      c.LineTo(INT_MAX - 3, 12);
+      c.MoveTo(INT_MIN + 2, INT_MIN + 3);
+      c.LineTo(INT_MIN, INT_MIN);
+      c.SetPenWidth(1);
+      c.Ellipse(INT_MAX - 8, INT_MAX - 8, INT_MAX - 1, INT_MAX - 1);
     }
   });
 }

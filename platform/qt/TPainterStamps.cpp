@@ -19,6 +19,13 @@ constexpr size_t MaxShapes = 16384, MaxStamps = 2048;
 constexpr int Room = 8;
 constexpr QRgb StampPen = 0xffff0000, StampBrush = 0xff00ff00;
 
+// Places far beyond any picture are left to the painter, so that a stamp's box moved there
+// cannot leave the range of int.
+bool Placeable(QPoint p) {
+  constexpr int Far = 1 << 30;
+  return -Far < p.x() && p.x() < Far && -Far < p.y() && p.y() < Far;
+}
+
 enum TKind : uint64_t { KindEllipse = 1, KindLine = 2 };
 uint64_t Key(TKind kind, int a, int b, int c) {
   return kind << 60 | uint64_t(uint16_t(a)) << 32 | uint64_t(uint16_t(b)) << 16 | uint16_t(c);
@@ -41,7 +48,7 @@ TPainterStamps& TPainterStamps::OfThisThread() {
 
 bool TPainterStamps::DrawEllipse(QImage& image, const QRect& area, int x, int y, int width,
                                  int height, QRgb pen, QRgb brush) {
-  if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
+  if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || !Placeable({x, y}))
     return false;
   const auto draw = [width, height](QPainter& painter, QPoint origin) {
     painter.setPen(StampPenOfWidth(0));
@@ -57,8 +64,10 @@ bool TPainterStamps::DrawEllipse(QImage& image, const QRect& area, int x, int y,
 
 bool TPainterStamps::DrawLine(QImage& image, const QRect& area, QPoint from, QPoint to, int width,
                               QRgb pen) {
+  if (!Placeable(from) || !Placeable(to) || width < 2 || width > MaxWidth)
+    return false;
   const QPoint d = to - from;
-  if (std::abs(d.x()) > MaxSide || std::abs(d.y()) > MaxSide || width < 2 || width > MaxWidth)
+  if (std::abs(d.x()) > MaxSide || std::abs(d.y()) > MaxSide)
     return false;
   // The drawing's origin is the line's start, placed so that the whole line is on the drawing.
   const QPoint shift(std::max(0, -d.x()), std::max(0, -d.y()));
