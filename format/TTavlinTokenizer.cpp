@@ -1,5 +1,6 @@
 #include "format/TTavlinTokenizer.h"
 
+#include "model/TRecordPool.h"
 #include "platform/PlatformErrors.h"
 
 #include <algorithm>
@@ -31,7 +32,12 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 constexpr std::array<unsigned char, 256> Classes = MakeClasses();
 } // namespace
 
-TTavlinTokenizer::TTavlinTokenizer(int fd) : FFd(fd), FBuffer(BlockSize) {}
+TTavlinTokenizer::TTavlinTokenizer(int fd)
+    : FFd(fd), FBuffer(static_cast<unsigned char*>(AllocateRecordBlock(BlockSize))) {}
+
+void TTavlinTokenizer::TBlockFree::operator()(unsigned char* block) const {
+  FreeRecordBlock(block, BlockSize);
+}
 
 TTavlinTokenizer::TTavlinTokenizer(std::string_view bytes)
     : FPos(reinterpret_cast<const unsigned char*>(bytes.data())), FEnd(FPos + bytes.size()),
@@ -41,9 +47,9 @@ bool TTavlinTokenizer::Refill() {
   if (FDrained)
     return false;
   for (;;) {
-    const ssize_t n = ::read(FFd, FBuffer.data(), BlockSize);
+    const ssize_t n = ::read(FFd, FBuffer.get(), BlockSize);
     if (n > 0) {
-      FPos = FBuffer.data();
+      FPos = FBuffer.get();
       FEnd = FPos + n;
       return true;
     }

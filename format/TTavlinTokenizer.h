@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/THugePageAllocator.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -36,7 +34,11 @@ private:
   bool Refill();
 
   int FFd = -1;
-  THugeVector<unsigned char> FBuffer; // kept from one board read to the next
+  // A record block, which is kept from one board read to the next and lies in huge pages.
+  struct TBlockFree {
+    void operator()(unsigned char* block) const;
+  };
+  std::unique_ptr<unsigned char[], TBlockFree> FBuffer;
   const unsigned char* FPos = nullptr;
   const unsigned char* FEnd = nullptr;
   bool FDrained = false;

@@ -19,9 +19,9 @@ template <typename T> struct THugePageAllocator {
   T* allocate(size_t n) {
     if (n > std::numeric_limits<size_t>::max() / sizeof(T))
       throw std::bad_array_new_length();
-    return static_cast<T*>(AllocateRecordBlock(Bytes(n)));
+    return static_cast<T*>(AllocateArrayBlock(Bytes(n)));
   }
-  void deallocate(T* p, size_t n) noexcept { FreeRecordBlock(p, Bytes(n)); }
+  void deallocate(T* p, size_t n) noexcept { FreeArrayBlock(p, Bytes(n)); }
 
   static size_t Bytes(size_t n) { return std::max<size_t>(n * sizeof(T), 1); }
 

@@ -1,5 +1,6 @@
 #include "model/TRecordPool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <sys/mman.h>
@@ -11,12 +12,27 @@ constexpr size_t KeptLimit = 0; // the sanitizers see every block freed, and any
 constexpr size_t KeptLimit = size_t(64) << 20;
 #endif
 
+// Blocks up to this size are cut from shared chunks of HugeRecordBlock bytes, which ask for
+// huge pages: a small board's records, the reader's buffer and the like would otherwise take
+// hundreds of fresh 4 KiB pages, each a page fault (on this kind of machine about as long as
+// reading a hundred records), where one huge page costs a few of them.
+constexpr size_t LargestCut = HugeRecordBlock / 2;
+constexpr size_t CutAlignment = 64;
+
 // The blocks given back and kept, with their sizes as allocated. Never destroyed: a document
 // may be freed during the program's exit, after the statics.
 struct TKeptBlocks {
   std::mutex Lock;
   std::vector<std::pair<size_t, void*>> Blocks;
   size_t Bytes = 0;
+  // The chunks small blocks are cut from, and the free end of the last. A block cut from a
+  // chunk goes back to the chunk's kept blocks whatever their total, for the next block of its
+  // size: the pools ask for the same few sizes over and over, so the chunks hold no more than
+  // the most the program has used at once.
+  std::vector<char*> Chunks;
+  char* CutNext = nullptr;
+  char* CutEnd = nullptr;
+  std::vector<std::pair<size_t, void*>> CutBlocks;
 };
 
 TKeptBlocks& Kept() {
@@ -24,24 +40,38 @@ TKeptBlocks& Kept() {
   return *kept;
 }
 
-size_t AllocatedSize(size_t bytes) {
+bool IsCut(size_t size) {
+  return KeptLimit > 0 && size <= LargestCut;
+}
+
+size_t CutSize(size_t bytes) {
+  return (std::max<size_t>(bytes, 1) + CutAlignment - 1) / CutAlignment * CutAlignment;
+}
+
+size_t HeapSize(size_t bytes) {
   return bytes >= HugeRecordBlock
              ? (bytes + HugeRecordBlock - 1) / HugeRecordBlock * HugeRecordBlock
              : bytes;
 }
 
-void* TakeKept(size_t size) {
-  TKeptBlocks& kept = Kept();
-  const std::lock_guard<std::mutex> guard(kept.Lock);
-  for (auto at = kept.Blocks.begin(); at != kept.Blocks.end(); ++at)
+void* Take(std::vector<std::pair<size_t, void*>>& blocks, size_t size) {
+  for (auto at = blocks.begin(); at != blocks.end(); ++at)
     if (at->first == size) {
       void* block = at->second;
-      kept.Bytes -= size;
-      *at = kept.Blocks.back();
-      kept.Blocks.pop_back();
+      *at = blocks.back();
+      blocks.pop_back();
       return block;
     }
   return nullptr;
+}
+
+void* TakeKept(size_t size) {
+  TKeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> guard(kept.Lock);
+  void* block = Take(kept.Blocks, size);
+  if (block)
+    kept.Bytes -= size;
+  return block;
 }
 
 bool Keep(void* block, size_t size) {
@@ -53,10 +83,35 @@ bool Keep(void* block, size_t size) {
   kept.Bytes += size;
   return true;
 }
-} // namespace
 
-void* AllocateRecordBlock(size_t bytes) {
-  const size_t size = AllocatedSize(bytes);
+void* Cut(size_t size) {
+  TKeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> guard(kept.Lock);
+  if (void* block = Take(kept.CutBlocks, size))
+    return block;
+  if (size_t(kept.CutEnd - kept.CutNext) < size) {
+    kept.Chunks.reserve(kept.Chunks.size() + 1);
+    auto* chunk = static_cast<char*>(std::aligned_alloc(HugeRecordBlock, HugeRecordBlock));
+    if (!chunk)
+      throw std::bad_alloc();
+    ::madvise(chunk, HugeRecordBlock, MADV_HUGEPAGE);
+    kept.Chunks.push_back(chunk);
+    kept.CutNext = chunk;
+    kept.CutEnd = chunk + HugeRecordBlock;
+  }
+  void* block = kept.CutNext;
+  kept.CutNext += size;
+  return block;
+}
+
+void KeepCut(void* block, size_t size) {
+  TKeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> guard(kept.Lock);
+  kept.CutBlocks.emplace_back(size, block);
+}
+// A block from the heap, or a kept one of its size.
+void* FromHeap(size_t bytes) {
+  const size_t size = HeapSize(bytes);
   if (void* block = TakeKept(size))
     return block;
   const bool huge = bytes >= HugeRecordBlock;
@@ -68,7 +123,31 @@ void* AllocateRecordBlock(size_t bytes) {
   return block;
 }
 
-void FreeRecordBlock(void* block, size_t bytes) {
-  if (block && !Keep(block, AllocatedSize(bytes)))
+void ToHeap(void* block, size_t bytes) {
+  const size_t size = HeapSize(bytes);
+  if (!Keep(block, size))
     std::free(block);
+}
+} // namespace
+
+void* AllocateRecordBlock(size_t bytes) {
+  return IsCut(bytes) ? Cut(CutSize(bytes)) : FromHeap(bytes);
+}
+
+void FreeRecordBlock(void* block, size_t bytes) {
+  if (!block)
+    return;
+  if (IsCut(bytes))
+    KeepCut(block, CutSize(bytes));
+  else
+    ToHeap(block, bytes);
+}
+
+void* AllocateArrayBlock(size_t bytes) {
+  return FromHeap(bytes);
+}
+
+void FreeArrayBlock(void* block, size_t bytes) {
+  if (block)
+    ToHeap(block, bytes);
 }

@@ -8,15 +8,23 @@
 #include <vector>
 
 // A block of at least `bytes` for records; blocks of HugeRecordBlock bytes lie on a boundary of
-// that size and are offered to the system for huge pages. Throws std::bad_alloc.
+// that size and are offered to the system for huge pages, and blocks of up to half that are cut
+// from shared chunks of huge pages. Throws std::bad_alloc.
 //
-// Blocks given back are kept, up to a few tens of megabytes, for the next ones asked for of the
-// same size: the next board read or built (another board opened, or the same one read again)
-// takes them instead of fresh memory, which costs a page fault for every page first touched.
+// Blocks given back are kept for the next ones asked for of the same size: the next board read
+// or built (another board opened, or the same one read again) takes them instead of fresh
+// memory, which costs a page fault for every page first touched. Large blocks are kept up to a
+// few tens of megabytes; small ones always, since they cannot go back to the system one by one.
+// That suits the few sizes the record pools and the reader ask for over and over; for arrays
+// of any size, use the array blocks below.
 constexpr size_t HugeRecordBlock = size_t(1) << 21;
 void* AllocateRecordBlock(size_t bytes);
 // Gives back a block of AllocateRecordBlock, with the size it was asked for.
 void FreeRecordBlock(void* block, size_t bytes);
+
+// The same for arrays of any size: large ones as record blocks, small ones from the heap.
+void* AllocateArrayBlock(size_t bytes);
+void FreeArrayBlock(void* block, size_t bytes);
 
 // The memory of the records of one kind of a document: records are cut from large blocks and
 // freed records are kept for the next ones, so that a board of millions of records costs one

@@ -313,6 +313,16 @@ TEST(QtCanvas, ShapeCopiesHoldAllOverALargePicture) {
             c.MoveTo(i % 4 < 2 ? x : x + w - 1, y);
             c.LineTo(i % 4 < 2 ? x + w - 1 : x, y + h - 1);
           }
+          // A long line along the strip, of up to 260 pixels, in two places.
+          const bool across = size.width() > size.height();
+          const int along = Next(seed, 521) - 260, aside = Next(seed, 61) - 30;
+          const QPoint d = across ? QPoint(along, aside) : QPoint(aside, along);
+          for (int copy = 0; copy < 2; ++copy) {
+            const int at = 300 + Next(seed, std::max(size.width(), size.height()) - 600);
+            const QPoint from = across ? QPoint(at, 50) : QPoint(50, at);
+            c.MoveTo(from.x(), from.y());
+            c.LineTo(from.x() + d.x(), from.y() + d.y());
+          }
         }
     });
 }

@@ -147,7 +147,7 @@ struct TPixelMemory {
   size_t Bytes;
   static void Free(void* memory) {
     const auto* m = static_cast<TPixelMemory*>(memory);
-    FreeRecordBlock(m->Block, m->Bytes);
+    FreeArrayBlock(m->Block, m->Bytes);
     delete m;
   }
 };
@@ -156,7 +156,7 @@ QImage NewPicture(int width, int height) {
   const qsizetype bytesPerLine = qsizetype(width) * 4;
   auto* memory = new TPixelMemory{nullptr, size_t(bytesPerLine) * size_t(height)};
   try {
-    memory->Block = AllocateRecordBlock(memory->Bytes);
+    memory->Block = AllocateArrayBlock(memory->Bytes);
   } catch (const std::bad_alloc&) {
     delete memory;
     return QImage(width, height, QImage::Format_RGB32); // Qt's own, null if that fails too

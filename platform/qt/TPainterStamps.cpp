@@ -8,15 +8,17 @@
 #include <cstdlib>
 
 namespace {
-// Shapes larger than this are few on any view and cost the painter less per pixel.
-constexpr int MaxSide = 64, MaxWidth = 16;
-// Shapes kept at once, and stamps made: enough for the tracks of a big board seen whole, and at
-// most a few megabytes.
-constexpr size_t MaxShapes = 16384, MaxStamps = 2048;
+// Larger shapes are few on any view and cost the painter less per pixel. Tracks repeat their
+// length and direction more than pads their size, and a line's stamp is a run or two a row.
+constexpr int MaxSide = 64, MaxSpan = 256, MaxWidth = 16;
+// Stamps kept, and their runs: enough for the pads and the tracks of a big board seen whole,
+// and at most about 8 MB. Shapes beyond them are left to the painter.
+constexpr size_t MaxStamps = 4096, MaxRuns = size_t(1) << 20;
 // Room round the shape in the off-screen drawing: the painter's ellipses can reach beyond
 // their rectangle (flat ones by several pixels at either end). A stamp whose drawing reaches
 // the edge of the room is not trusted, and the painter draws that shape.
 constexpr int Room = 8;
+constexpr int ScratchSide = MaxSpan + MaxWidth + 2 * Room;
 constexpr QRgb StampPen = 0xffff0000, StampBrush = 0xff00ff00;
 
 // Places far beyond any picture are left to the painter, so that a stamp's box moved there
@@ -67,7 +69,7 @@ bool TPainterStamps::DrawLine(QImage& image, const QRect& area, QPoint from, QPo
   if (!Placeable(from) || !Placeable(to) || width < 2 || width > MaxWidth)
     return false;
   const QPoint d = to - from;
-  if (std::abs(d.x()) > MaxSide || std::abs(d.y()) > MaxSide)
+  if (std::abs(d.x()) > MaxSpan || std::abs(d.y()) > MaxSpan)
     return false;
   // The drawing's origin is the line's start, placed so that the whole line is on the drawing.
   const QPoint shift(std::max(0, -d.x()), std::max(0, -d.y()));
@@ -87,33 +89,34 @@ const TPainterStamps::TStamp* TPainterStamps::StampFor(uint64_t key, QSize size,
                                                        const TDrawing& draw) {
   auto found = FStamps.find(key);
   if (found == FStamps.end()) {
-    if (FStamps.size() < MaxShapes)
-      FStamps.emplace(key, TStamp{});
-    return nullptr;
+    if (FStamps.size() >= MaxStamps || FRuns >= MaxRuns)
+      return nullptr;
+    found = FStamps.emplace(key, MakeStamp(size, draw)).first;
+    FRuns += found->second.Runs.size();
   }
-  TStamp& stamp = found->second;
-  if (!stamp.Made && FMade < MaxStamps) {
-    stamp = MakeStamp(size, draw);
-    ++FMade;
-  }
-  return stamp.Runs.empty() ? nullptr : &stamp;
+  return found->second.Runs.empty() ? nullptr : &found->second;
 }
 
-// The painter draws the shape in two colours of its own on a clear image, as the canvas has
-// it draw (no anti-aliasing); each pixel of the one colour or the other becomes part of a run.
+// The painter draws the shape in two colours of its own on a clear part of the scratch image,
+// as the canvas has it draw (no anti-aliasing); each pixel of the one colour or the other
+// becomes part of a run. The scratch image and its painter live as long as the stamps:
+// starting a painter costs about as much as drawing a shape. The raster painter draws at once,
+// so the pixels may be read while it is active.
 TPainterStamps::TStamp TPainterStamps::MakeStamp(QSize size, const TDrawing& draw) {
-  QImage drawing(size.width() + 2 * Room, size.height() + 2 * Room, QImage::Format_RGB32);
-  drawing.fill(Qt::black);
-  {
-    QPainter painter(&drawing);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    draw(painter, QPoint(Room, Room));
+  const QRect drawing(0, 0, size.width() + 2 * Room, size.height() + 2 * Room);
+  if (!FScratchPainter) {
+    FScratch = QImage(ScratchSide, ScratchSide, QImage::Format_RGB32);
+    FScratchPainter = std::make_unique<QPainter>(&FScratch);
+    FScratchPainter->setRenderHint(QPainter::Antialiasing, false);
   }
+  QPainter& painter = *FScratchPainter;
+  painter.setClipRect(drawing);
+  painter.fillRect(drawing, Qt::black);
+  draw(painter, QPoint(Room, Room));
   TStamp stamp;
-  stamp.Made = true;
-  const QRect inner = drawing.rect().adjusted(1, 1, -1, -1);
+  const QRect inner = drawing.adjusted(1, 1, -1, -1);
   for (int py = 0; py < drawing.height(); ++py) {
-    const QRgb* const row = reinterpret_cast<const QRgb*>(drawing.constScanLine(py));
+    const QRgb* const row = reinterpret_cast<const QRgb*>(FScratch.constScanLine(py));
     for (int px = 0; px < drawing.width();) {
       const QRgb color = row[px];
       int end = px + 1;

@@ -1,26 +1,26 @@
 #pragma once
 
+#include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
-
-class QImage;
-class QPainter;
 
 // Small shapes set straight into an image, as copies of one the painter drew.
 //
 // A board seen whole is thousands of pad circles of a few sizes and thousands of short wide
 // tracks, many of the same length, direction and width; the painter works out each one again
 // (a few microseconds apiece, most of a whole paint). Without anti-aliasing, the painter's
-// ellipse or line moved by whole pixels sets the same pixels moved by as much, so a shape seen
-// a second time is drawn once more, off screen, into a stamp of pen and brush runs, and every
-// further one is a copy of the stamp at its place. A shape seen once is left to the painter:
-// a board whose shapes are all different pays only for looking them up.
+// ellipse or line moved by whole pixels sets the same pixels moved by as much, so each shape is
+// drawn once, off screen, into a stamp of pen and brush runs, and every one of that shape is a
+// copy of the stamp at its place (the first too: reading the runs off a small drawing costs
+// less than the painter's shape).
 class TPainterStamps {
 public:
   // The stamps of the calling thread: painters are used by one thread at a time, and the
@@ -35,8 +35,8 @@ public:
   // colour, round ends and mitred joins.
   bool DrawLine(QImage& image, const QRect& area, QPoint from, QPoint to, int width, QRgb pen);
   // Both draw into image at the place asked for when the whole shape lies within area; false,
-  // with nothing drawn, when it does not, when the shape is larger than stamps are kept for,
-  // or has not been seen before: the caller asks the painter then.
+  // with nothing drawn, when it does not, or when the shape is larger than stamps are kept for
+  // or no more stamps are kept: the caller asks the painter then.
 
 private:
   struct TRun {
@@ -44,16 +44,17 @@ private:
     bool Pen; // in the pen's colour; the brush's otherwise
   };
   struct TStamp {
-    bool Made = false; // false: seen once, or the painter draws this shape itself (no runs)
-    QRect Box;         // of every pixel the runs set, relative to the shape's origin
-    std::vector<TRun> Runs;
+    QRect Box;              // of every pixel the runs set, relative to the shape's origin
+    std::vector<TRun> Runs; // none: the painter draws this shape itself
   };
   using TDrawing = std::function<void(QPainter&, QPoint origin)>;
 
   const TStamp* StampFor(uint64_t key, QSize size, const TDrawing& draw);
-  static TStamp MakeStamp(QSize size, const TDrawing& draw);
+  TStamp MakeStamp(QSize size, const TDrawing& draw);
   static void Copy(const TStamp& stamp, QImage& image, QPoint at, QRgb pen, QRgb brush);
 
   std::unordered_map<uint64_t, TStamp> FStamps; // by kind and size of shape
-  size_t FMade = 0;
+  QImage FScratch;                              // where stamps are drawn
+  std::unique_ptr<QPainter> FScratchPainter;    // on FScratch
+  size_t FRuns = 0;                             // in all stamps
 };
