@@ -25,11 +25,9 @@ struct TKeptBlocks {
   std::mutex Lock;
   std::vector<std::pair<size_t, void*>> Blocks;
   size_t Bytes = 0;
-  // The chunks small blocks are cut from, and the free end of the last. A block cut from a
-  // chunk goes back to the chunk's kept blocks whatever their total, for the next block of its
-  // size: the pools ask for the same few sizes over and over, so the chunks hold no more than
-  // the most the program has used at once.
-  std::vector<char*> Chunks;
+  // The free end of the chunk small blocks are cut from. A cut block given back is kept
+  // whatever the total, for the next block of its size: the pools ask for the same few sizes
+  // over and over, so the chunks hold no more than the most the program has used at once.
   char* CutNext = nullptr;
   char* CutEnd = nullptr;
   std::vector<std::pair<size_t, void*>> CutBlocks;
@@ -90,12 +88,10 @@ void* Cut(size_t size) {
   if (void* block = Take(kept.CutBlocks, size))
     return block;
   if (size_t(kept.CutEnd - kept.CutNext) < size) {
-    kept.Chunks.reserve(kept.Chunks.size() + 1);
     auto* chunk = static_cast<char*>(std::aligned_alloc(HugeRecordBlock, HugeRecordBlock));
     if (!chunk)
       throw std::bad_alloc();
     ::madvise(chunk, HugeRecordBlock, MADV_HUGEPAGE);
-    kept.Chunks.push_back(chunk);
     kept.CutNext = chunk;
     kept.CutEnd = chunk + HugeRecordBlock;
   }
@@ -109,6 +105,7 @@ void KeepCut(void* block, size_t size) {
   const std::lock_guard<std::mutex> guard(kept.Lock);
   kept.CutBlocks.emplace_back(size, block);
 }
+
 // A block from the heap, or a kept one of its size.
 void* FromHeap(size_t bytes) {
   const size_t size = HeapSize(bytes);

@@ -18,6 +18,10 @@ QColor ToQColor(TColor c) {
   return QColor(c.R, c.G, c.B);
 }
 
+QRgb ToQRgb(TColor c) {
+  return qRgb(c.R, c.G, c.B);
+}
+
 namespace {
 // The corners in order, right and bottom exclusive; false when nothing is covered.
 bool Normalized(int& x1, int& y1, int& x2, int& y2) {
@@ -125,12 +129,12 @@ void TQtCanvas::LineTo(int x, int y) {
   const QPoint from = FPosition;
   FPosition = QPoint(x, y);
   if (FPenWidth > 1) {
-    // Short wide tracks of a board seen whole: copies of the painter's own line, where it has
-    // drawn one of that length, direction and width before.
+    // Wide tracks of a board seen whole: copies of the painter's own line of that length,
+    // direction and width.
     if (FPenStyle == TPenStyle::psSolid) {
       QImage* const image = DirectImage();
       if (image && FStamps.DrawLine(*image, DirectArea(*image), from, FPosition, FPenWidth,
-                                    qRgb(FPenColor.R, FPenColor.G, FPenColor.B)))
+                                    ToQRgb(FPenColor)))
         return;
     }
     if (FPenPending)
@@ -160,7 +164,7 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   const int64_t areaLeft = area.left(), areaTop = area.top();
   const int64_t areaRight = int64_t{area.left()} + area.width();
   const int64_t areaBottom = int64_t{area.top()} + area.height();
-  const QRgb rgb = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
+  const QRgb rgb = ToQRgb(FPenColor);
   const auto row = [bits, stride](int64_t y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
   if (FPenStyle == TPenStyle::psSolid && (dx == 0 || dy == 0)) {
     // Grid lines, cross-hairs and straight tracks: one filled run of pixels.
@@ -247,9 +251,8 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   // The pads of a board seen whole: copies of the painter's own ellipse, straight into the image.
   if (FPenWidth <= 1 && FPenStyle == TPenStyle::psSolid) {
     if (QImage* const image = DirectImage()) {
-      const QRgb pen = qRgb(FPenColor.R, FPenColor.G, FPenColor.B);
-      const QRgb brush = qRgb(FBrushColor.R, FBrushColor.G, FBrushColor.B);
-      if (FStamps.DrawEllipse(*image, DirectArea(*image), x1, y1, x2 - x1, y2 - y1, pen, brush))
+      if (FStamps.DrawEllipse(*image, DirectArea(*image), x1, y1, x2 - x1, y2 - y1,
+                              ToQRgb(FPenColor), ToQRgb(FBrushColor)))
         return;
     }
   }

@@ -12,6 +12,7 @@ class QPainter;
 
 // The Qt colour of one of our colours.
 QColor ToQColor(TColor c);
+QRgb ToQRgb(TColor c);
 
 // The board canvas on a QPainter, with the pixel behaviour the painting relies on:
 // - no anti-aliasing;
