@@ -1,7 +1,9 @@
 #include "format/TTavlinReader.h"
 
+#include "format/TBoardParser.h"
 #include "format/TFileDescriptor.h"
-#include "format/TItemScanner.h"
+#include "format/TReadPipeline.h"
+#include "format/TReadStep.h"
 #include "format/TTavlinTokenizer.h"
 #include "format/TavlinNumbers.h"
 #include "model/TTavlin.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 
 TLoadOutcome TTavlinReader::Unreadable(const std::string& fileName) {
   const std::string text = "Soubor \"" + fileName + "\" se nepodarilo nacist.";
@@ -46,158 +49,108 @@ TLoadOutcome TTavlinReader::Load(const std::string& fileName) {
   // (8 bytes an entry: at most half the size of the file); larger ones to its hash map.
   FIndex.SetTableLimit(uint64_t(st.st_size) / 16);
   TTavlinTokenizer tokens(file.Get());
-  return {ParseAll(tokens, st.st_size == 0), {}};
+  return {ParseAll(tokens, uint64_t(st.st_size)), {}};
 }
 
 TLoadResult TTavlinReader::LoadBytes(std::string_view bytes) {
   FTavlin.SetVerze(1);
   FIndex.SetTableLimit(bytes.size() / 16);
   TTavlinTokenizer tokens(bytes);
-  const TLoadResult result = ParseAll(tokens, bytes.empty());
+  const TLoadResult result = ParseAll(tokens, bytes.size());
   FTavlin.SetModified(false);
   FTavlin.MarkSaved();
   return result;
 }
 
-TLoadResult TTavlinReader::ParseAll(TTavlinTokenizer& tokens, bool empty) {
-  Parse(tokens);
+TLoadResult TTavlinReader::ParseAll(TTavlinTokenizer& tokens, uint64_t size) {
+  TBoardParser parser(tokens, FTavlin.GetVerze());
+  TReadPipeline pipeline(parser, Threaded(size));
+  while (const TReadChunk* chunk = pipeline.Next())
+    Apply(*chunk);
+  AddPendingSpoje();
   if (FFoundTavlin)
     return TLoadResult::Board;
-  return empty ? TLoadResult::Empty : TLoadResult::NotABoard;
+  return size == 0 ? TLoadResult::Empty : TLoadResult::NotABoard;
 }
 
-TTavlinReader::TElement TTavlinReader::KindOf(std::string_view tag) {
-  static constexpr std::pair<std::string_view, TElement> known[] = {
-      {"TAVLIN", TElement::Tavlin},   {"NAZEV", TElement::Nazev},
-      {"VERZE", TElement::Verze},     {"BASE_UNIT", TElement::BaseUnit},
-      {"SKUPINA", TElement::Skupina}, {"ATTR", TElement::Attr},
-      {"BODY", TElement::Body},       {"OBRYS", TElement::Obrys},
-      {"SPOJE", TElement::Spoje}};
-  for (const auto& [name, kind] : known)
-    if (tag == name)
-      return kind;
-  return TElement::Other;
+bool TTavlinReader::Threaded(uint64_t size) const {
+  switch (FThreads) {
+  case TReaderThreads::One:
+    return false;
+  case TReaderThreads::Two:
+    return true;
+  case TReaderThreads::Auto:
+    break;
+  }
+  return size >= TwoThreadsFrom && std::thread::hardware_concurrency() > 1;
 }
 
-// The top level is an element with an empty name: a lone "/" tag closes it and ends the read.
-// At the end of the file every open element closes, groups restoring the current group.
-void TTavlinReader::Parse(TTavlinTokenizer& tokens) {
-  Push(TElement::Other, {});
-  while (!FOpen.empty()) {
-    switch (tokens.Next()) {
-    case TTokenKind::EndOfFile:
-      AddPendingSpoje();
-      while (!FOpen.empty())
-        Close();
-      return;
-    case TTokenKind::Empty:
-      break;
-    case TTokenKind::Text:
-      if (FOpen.back().Kind != TElement::Spoje)
-        AddPendingSpoje();
-      HandleText(FOpen.back().Kind, tokens.Token());
-      break;
-    case TTokenKind::Tag:
-      AddPendingSpoje();
-      if (Closes(tokens.Token()))
-        Close();
-      else
-        Open(tokens.Token());
-      break;
+void TTavlinReader::Apply(const TReadChunk& chunk) {
+  for (const TReadStep& step : chunk.Steps) {
+    if (step.Kind == TReadStepKind::Spoj) {
+      AddSpoj(step);
+      continue;
     }
+    AddPendingSpoje(); // nothing else happens to the document while connections are pending
+    Apply(chunk, step);
   }
 }
 
-bool TTavlinReader::Closes(std::string_view tag) const {
-  const std::string_view name = std::string_view(FNames).substr(FOpen.back().NameStart);
-  return tag.size() == name.size() + 1 && tag[0] == '/' && tag.substr(1) == name;
-}
-
-void TTavlinReader::Push(TElement kind, std::string_view name) {
-  FOpen.push_back({kind, FNames.size(), FSkupina});
-  FNames.append(name);
-}
-
 // The name and attribute targets move to whatever opens last and stay there when it closes.
-void TTavlinReader::Open(std::string_view tag) {
-  const TElement kind = KindOf(tag);
-  Push(kind, tag);
-  switch (kind) {
-  case TElement::Tavlin:
+void TTavlinReader::Apply(const TReadChunk& chunk, const TReadStep& step) {
+  switch (step.Kind) {
+  case TReadStepKind::OpenTavlin:
     FNamedGroup = nullptr;
     FFoundTavlin = true;
     break;
-  case TElement::Skupina:
+  case TReadStepKind::OpenSkupina:
+    FOuterGroups.push_back(FSkupina);
     FSkupina = FTavlin.AddSkupina(FSkupina);
     FNamedGroup = FSkupina;
     FAttrTarget = &FSkupina->Flags;
     break;
-  case TElement::Obrys:
+  case TReadStepKind::OpenObrys:
     FObrys = FTavlin.AddObrys(FSkupina);
     FAttrTarget = &FObrys->Flags;
     break;
-  default:
+  case TReadStepKind::CloseSkupina:
+    FSkupina = FOuterGroups.back();
+    FOuterGroups.pop_back();
     break;
-  }
-}
-
-void TTavlinReader::Close() {
-  const TOpenElement closed = FOpen.back();
-  FOpen.pop_back();
-  FNames.resize(closed.NameStart);
-  if (closed.Kind == TElement::Skupina)
-    FSkupina = closed.OuterGroup;
-}
-
-void TTavlinReader::HandleText(TElement kind, std::string_view text) {
-  switch (kind) {
-  case TElement::Nazev: // a name keeps its first 64 characters
+  case TReadStepKind::Nazev: // a name keeps its first 64 characters
     if (FNamedGroup)
-      FNamedGroup->Name = text;
+      FNamedGroup->Name = chunk.Text(step);
     else
-      FTavlin.SetName(text);
+      FTavlin.SetName(chunk.Text(step));
     break;
-  case TElement::Body:
-    ReadBod(text);
+  case TReadStepKind::Bod:
+    AddBod(step);
     break;
-  case TElement::Spoje:
-    ReadSpoj(text);
+  case TReadStepKind::Spoj:
+    AddSpoj(step);
     break;
-  case TElement::Obrys:
-    ReadObrysBod(text);
+  case TReadStepKind::ObrysBod:
+    FTavlin.AddObrysBod(FObrys, step.X, step.Y);
     break;
-  case TElement::Verze:
-    ReadVerze(text);
+  case TReadStepKind::Verze:
+    FTavlin.SetVerze(static_cast<uint8_t>(step.Value));
     break;
-  case TElement::BaseUnit:
-    ReadBaseUnit(text);
+  case TReadStepKind::BaseUnit:
+    SetBaseUnit(step.Value);
     break;
-  case TElement::Attr:
-    ReadAttr(text);
-    break;
-  default:
+  case TReadStepKind::Attr:
+    if (step.Value <= 255 && FAttrTarget)
+      *FAttrTarget = static_cast<uint8_t>(step.Value);
     break;
   }
 }
 
-uint32_t TTavlinReader::CoordinateScale() const {
-  return FTavlin.GetVerze() == 1 ? 1000 : 1;
-}
-
-// A point item without sizes gets sizes 0, not the defaults of a new point.
-void TTavlinReader::ReadBod(std::string_view item) {
-  TItemScanner s(item);
-  const uint32_t number = s.PointNumber();
-  const Real48 x = s.StoredSignedReal(CoordinateScale());
-  const Real48 y = s.StoredSignedReal(CoordinateScale());
-  const Real48 holeIn = s.StoredUnsignedReal();
-  const Real48 holeOut = s.StoredUnsignedReal();
-  const uint32_t flags = s.Integer();
-  TBod* bod = FTavlin.AddBod(FSkupina, x, y, static_cast<uint16_t>(number));
-  bod->Flags = static_cast<uint8_t>(flags);
-  bod->HoleIn = holeIn;
-  bod->HoleOut = holeOut;
-  FIndex.Add(number, bod);
+void TTavlinReader::AddBod(const TReadStep& step) {
+  TBod* bod = FTavlin.AddBod(FSkupina, step.X, step.Y, static_cast<uint16_t>(step.Number1));
+  bod->Flags = static_cast<uint8_t>(step.Value);
+  bod->HoleIn = step.Size1;
+  bod->HoleOut = step.Size2;
+  FIndex.Add(step.Number1, bod);
 }
 
 // The ends are found by the full number read, so boards of more than 65535 points keep
@@ -206,14 +159,13 @@ void TTavlinReader::ReadBod(std::string_view item) {
 // The items are added in batches, in the order read: the ends of a connection lie anywhere in
 // memory, and fetching the number table entries and the points of a whole batch at once lets
 // those fetches overlap instead of each waiting for the one before. Nothing else happens to
-// the document while a batch is pending: any other token adds the pending items first.
-void TTavlinReader::ReadSpoj(std::string_view item) {
-  TItemScanner s(item);
+// the document while a batch is pending: any other step adds the pending items first.
+void TTavlinReader::AddSpoj(const TReadStep& step) {
   TPendingSpoj& p = FPending[FPendingCount++];
-  p.Number1 = s.Integer();
-  p.Number2 = s.Integer();
-  p.Flags = s.Integer();
-  p.Thickness = s.StoredUnsignedReal();
+  p.Number1 = step.Number1;
+  p.Number2 = step.Number2;
+  p.Flags = step.Value;
+  p.Thickness = step.Size1;
   FIndex.Prefetch(p.Number1);
   FIndex.Prefetch(p.Number2);
   if (FPendingCount == SpojBatch)
@@ -248,27 +200,9 @@ void TTavlinReader::AddPendingSpoje() {
   }
 }
 
-void TTavlinReader::ReadObrysBod(std::string_view item) {
-  TItemScanner s(item);
-  const Real48 x = s.StoredSignedReal(CoordinateScale());
-  const Real48 y = s.StoredSignedReal(CoordinateScale());
-  FTavlin.AddObrysBod(FObrys, x, y);
-}
-
-void TTavlinReader::ReadVerze(std::string_view item) {
-  FTavlin.SetVerze(static_cast<uint8_t>(TItemScanner(item).Integer()));
-}
-
 // Views divide by the base unit, so a base unit of 0 (or one without digits, or one beyond
 // the 32-bit range) is not taken: the document keeps the one it has.
-void TTavlinReader::ReadBaseUnit(std::string_view item) {
-  const uint32_t unit = TItemScanner(item).IntegerPartOfReal();
+void TTavlinReader::SetBaseUnit(uint32_t unit) {
   if (unit != 0 && unit <= uint32_t(INT32_MAX))
     FTavlin.SetBaseUnit(static_cast<int32_t>(unit));
-}
-
-void TTavlinReader::ReadAttr(std::string_view item) {
-  const uint32_t value = TItemScanner(item).Integer();
-  if (value <= 255 && FAttrTarget)
-    *FAttrTarget = static_cast<uint8_t>(value);
 }

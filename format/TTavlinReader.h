@@ -13,17 +13,26 @@ class TTavlin;
 enum class TLoadResult;
 struct TLoadOutcome;
 class TTavlinTokenizer;
+struct TReadChunk;
+struct TReadStep;
 struct TSkupina;
 struct TObrys;
 
+// How a read may use threads: a big file is cut and scanned on a thread of its own beside the
+// building of the document where the machine has a second core; the others choose.
+enum class TReaderThreads { Auto, One, Two };
+
 // Reads a board file into an empty document. The reader is tolerant: it never rejects a
-// file, takes what it recognises and passes over the rest. Open elements are kept on an
-// explicit stack, not in the call stack, so any depth of nesting is safe.
+// file, takes what it recognises and passes over the rest.
 class TTavlinReader {
 public:
+  // Files from this size on are read on two threads (Auto).
+  static constexpr uint64_t TwoThreadsFrom = uint64_t(1) << 20;
+
   // What the reader has to tell the user goes to messages.
-  TTavlinReader(TTavlin& tavlin, TMessageHandler& messages)
-      : FTavlin(tavlin), FMessages(messages) {}
+  TTavlinReader(TTavlin& tavlin, TMessageHandler& messages,
+                TReaderThreads threads = TReaderThreads::Auto)
+      : FTavlin(tavlin), FMessages(messages), FThreads(threads) {}
 
   // Reads the file, or tells the user that it does not exist (a new document) or cannot be
   // read, and says what it found. A read error raises InOutError; the file is closed on
@@ -34,61 +43,34 @@ public:
   TLoadResult LoadBytes(std::string_view bytes);
 
 private:
-  enum class TElement : uint8_t {
-    Other,
-    Tavlin,
-    Nazev,
-    Verze,
-    BaseUnit,
-    Skupina,
-    Attr,
-    Body,
-    Obrys,
-    Spoje
-  };
-  // A connection item read but not yet added (see ReadSpoj).
+  // A connection item read but not yet added (see AddSpoj).
   struct TPendingSpoj {
     uint32_t Number1, Number2, Flags;
     Real48 Thickness;
   };
   static constexpr size_t SpojBatch = 64;
 
-  struct TOpenElement {
-    TElement Kind;
-    size_t NameStart;     // the element's name is FNames from here to the next element's
-    TSkupina* OuterGroup; // the current group when a SKUPINA opened
-  };
-
-  static TElement KindOf(std::string_view tag);
   TLoadOutcome Unreadable(const std::string& fileName);
-  TLoadResult ParseAll(TTavlinTokenizer& tokens, bool empty);
-  void Parse(TTavlinTokenizer& tokens);
-  bool Closes(std::string_view tag) const;
-  void Open(std::string_view tag);
-  void Close();
-  void Push(TElement kind, std::string_view name);
-  void HandleText(TElement kind, std::string_view text);
+  TLoadResult ParseAll(TTavlinTokenizer& tokens, uint64_t size);
+  bool Threaded(uint64_t size) const;
+  void Apply(const TReadChunk& chunk);
+  void Apply(const TReadChunk& chunk, const TReadStep& step);
 
-  void ReadBod(std::string_view item);
-  void ReadSpoj(std::string_view item);
+  void AddBod(const TReadStep& step);
+  void AddSpoj(const TReadStep& step);
   void AddPendingSpoje();
-  void ReadObrysBod(std::string_view item);
-  void ReadVerze(std::string_view item);
-  void ReadBaseUnit(std::string_view item);
-  void ReadAttr(std::string_view item);
-  // The coordinate scale of the version in force when the item is read.
-  uint32_t CoordinateScale() const;
+  void SetBaseUnit(uint32_t unit);
 
   TTavlin& FTavlin;
   TMessageHandler& FMessages;
+  TReaderThreads FThreads;
   TSkupina* FSkupina = nullptr;
+  std::vector<TSkupina*> FOuterGroups; // the current group when each open SKUPINA opened
   TObrys* FObrys = nullptr;
   TSkupina* FNamedGroup = nullptr; // whose name a NAZEV sets; nil for the board's own
   uint8_t* FAttrTarget = nullptr;
   TPointIndex FIndex;
   TPendingSpoj FPending[SpojBatch];
   size_t FPendingCount = 0;
-  std::vector<TOpenElement> FOpen;
-  std::string FNames;
   bool FFoundTavlin = false;
 };

@@ -53,10 +53,11 @@ std::unique_ptr<TTavlin> EmptyDocument() {
 
 // Reads bytes into a new document, which must come out sound; the reader has nothing to tell
 // the user about bytes.
-std::unique_ptr<TTavlin> Read(std::string_view bytes, const std::string& what, std::string& fault) {
+std::unique_ptr<TTavlin> Read(std::string_view bytes, const std::string& what, std::string& fault,
+                              TReaderThreads threads = TReaderThreads::Auto) {
   auto tavlin = EmptyDocument();
   TRecordingMessageHandler messages;
-  TTavlinReader(*tavlin, messages).LoadBytes(bytes);
+  TTavlinReader(*tavlin, messages, threads).LoadBytes(bytes);
   if (!messages.Messages().empty())
     fault = "reading " + what + " showed a message:" + Describe(messages.Messages());
   else if (const std::string broken = CheckInvariants(*tavlin); !broken.empty())
@@ -124,6 +125,8 @@ std::string TReaderOracle::CheckRead(std::string_view input) const {
   SaveText(*read, "the input", saves[0], fault);
   if (!fault.empty())
     return fault;
+  if (fault = CheckTwoThreads(input, saves[0]); !fault.empty())
+    return fault;
   for (int i = 1; i < SaveCount; ++i) {
     const std::string what = "the " + Ordinal(i - 1) + " save";
     const std::unique_ptr<TTavlin> reread = Read(saves[size_t(i - 1)], what, fault);
@@ -139,6 +142,20 @@ std::string TReaderOracle::CheckRead(std::string_view input) const {
     return "the fourth save differs from the second, from byte " +
            FirstDifference(saves[1], saves[3]);
   return FFolder.empty() ? std::string() : CheckFileSave(input, saves[0]);
+}
+
+// Big files are read on two threads: a read of the input so must give the very board.
+std::string TReaderOracle::CheckTwoThreads(std::string_view input,
+                                           const std::string& firstSave) const {
+  std::string fault;
+  const std::unique_ptr<TTavlin> read =
+      Read(input, "the input on two threads", fault, TReaderThreads::Two);
+  if (fault.empty())
+    SaveText(*read, "the input read on two threads", FTwoThreadsSave, fault);
+  if (fault.empty() && FTwoThreadsSave != firstSave)
+    return "the input read on two threads saves another text, from byte " +
+           FirstDifference(FTwoThreadsSave, firstSave);
+  return fault;
 }
 
 // The program reads the input from its file and saves it as the user does: the save must

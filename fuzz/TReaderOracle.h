@@ -7,8 +7,9 @@
 // What every board file must give, whatever its bytes. The bytes read into a document whose
 // invariants hold, and once read the board is stable through save and load: every read of a
 // save gives a sound document with the same counts, name and base unit, and the saved text
-// settles at once (as far as the reversed order of each read allows, see CheckRead). Shared
-// by the fuzzer and by the test that replays the inputs the fuzzer once failed.
+// settles at once (as far as the reversed order of each read allows, see CheckRead); read on
+// two threads, as big files are, the bytes give the same board. Shared by the fuzzer and by
+// the test that replays the inputs the fuzzer once failed.
 //
 // The round trips run in memory, through the reader and the writer over a buffer. Given a
 // folder, the oracle also reads the input from a file there and saves it through the program's
@@ -31,8 +32,10 @@ private:
   static constexpr int SaveCount = 4;
 
   std::string CheckRead(std::string_view input) const;
+  std::string CheckTwoThreads(std::string_view input, const std::string& firstSave) const;
   std::string CheckFileSave(std::string_view input, const std::string& firstSave) const;
   std::string FFolder;
   // The saves of the input being checked, kept with their memory from one input to the next.
   mutable std::array<std::string, SaveCount> FSaves;
+  mutable std::string FTwoThreadsSave;
 };

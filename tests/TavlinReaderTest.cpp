@@ -1,4 +1,9 @@
+#include "bench/TBoardGenerator.h"
+#include "format/TBoardParser.h"
 #include "format/TItemScanner.h"
+#include "format/TReadPipeline.h"
+#include "format/TTavlinReader.h"
+#include "format/TTavlinTokenizer.h"
 #include "format/TavlinNumbers.h"
 #include "tests/TestSupport.h"
 
@@ -332,4 +337,147 @@ TEST(ReaderNumbers, StoredValuesMatchTheGeneralNarrowing) {
   EXPECT_EQ(ToStoredReal(1e39L).GetBytes(), Real48().GetBytes());
   EXPECT_EQ(ToStoredReal(-1e39L).GetBytes(), Real48().GetBytes());
   EXPECT_EQ(static_cast<long double>(ToStoredReal(1e38L)), static_cast<long double>(Real48(1e38L)));
+}
+
+// Big files are cut and scanned on a thread of their own beside the building of the document.
+// Whatever the bytes, that must build the very document one thread builds.
+namespace {
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct TReadDump {
+  TLoadResult Result;
+  std::string Board;
+};
+
+TReadDump ReadBytesWith(std::string_view bytes, TReaderThreads threads) {
+  TRecordingMessageHandler quiet;
+  TMessageHandlerScope scope(quiet);
+  TTavlin tavlin("/nonexistent-tavlin-test/NONAME1");
+  const TLoadResult result = TTavlinReader(tavlin, quiet, threads).LoadBytes(bytes);
+  EXPECT_INVARIANTS(tavlin);
+  return {result, Dump(tavlin)};
+}
+
+void ExpectSameOnTwoThreads(std::string_view bytes) {
+  const TReadDump one = ReadBytesWith(bytes, TReaderThreads::One);
+  const TReadDump two = ReadBytesWith(bytes, TReaderThreads::Two);
+  EXPECT_EQ(one.Result, two.Result);
+  EXPECT_EQ(one.Board, two.Board);
+}
+
+// Every kind of step, many chunks long: groups nested and closed, names and attributes for the
+// board, groups and outlines, the version changing the scale of coordinates on the way,
+// connections between points of earlier and later groups, and items after the top level has
+// closed (which are not read).
+std::string ManyChunks() {
+  std::string t = "<TAVLIN><NAZEV>Velka deska</NAZEV><VERZE>1</VERZE><BASE_UNIT>500.0</BASE_UNIT>";
+  int number = 1;
+  for (int g = 0; g < 24; ++g) {
+    t += "<SKUPINA><NAZEV>skupina " + std::to_string(g) + "</NAZEV><ATTR>" +
+         std::to_string(g % 3 == 0 ? 128 : 0) + "</ATTR>";
+    if (g == 12)
+      t += "<VERZE>2</VERZE>";
+    t += "<BODY>";
+    for (int i = 0; i < 700; ++i, ++number)
+      t += std::to_string(number) + "(" + std::to_string(number * 7 % 5000) + ".5," +
+           std::to_string(number * 13 % 7000) + ",800.0,3000.0," + std::to_string(number % 2) +
+           ");";
+    t += "</BODY><OBRYS><ATTR>" + std::to_string(g) + "</ATTR>";
+    for (int v = 0; v < 50; ++v)
+      t += std::to_string(v * 10) + ".0," + std::to_string(g * 3) + ".25;";
+    t += "</OBRYS><SPOJE>";
+    for (int i = 0; i < 900; ++i)
+      t += std::to_string(1 + (i * 37 + g) % number) + ":" + std::to_string(1 + (i * 91) % number) +
+           "(" + std::to_string(i % 2) + "," + std::to_string(100 + i) + ".0);";
+    t += "</SPOJE>";
+    if (g % 3 == 2)
+      t += "</SKUPINA></SKUPINA>";
+  }
+  t += "</TAVLIN></><BODY>99999(1,1);</BODY>";
+  return t;
+}
+} // namespace
+
+TEST(ReaderThreads, TwoThreadsReadWhatOneReads) {
+  const std::string many = ManyChunks();
+  ExpectSameOnTwoThreads(many);
+  ExpectSameOnTwoThreads(many.substr(0, many.size() / 2 + 17)); // cut off in the middle
+  ExpectSameOnTwoThreads("");
+  ExpectSameOnTwoThreads("not a board");
+  for (const char* folder :
+       {TAVLIN_TEST_DATA, TAVLIN_EXAMPLES, TAVLIN_FUZZ_SEEDS, TAVLIN_FUZZ_REGRESSIONS})
+    for (const auto& file : FilesIn(folder)) {
+      SCOPED_TRACE(file.string());
+      ExpectSameOnTwoThreads(ReadFile(file.string()));
+    }
+}
+
+// A generated board of a megabyte and more is read on two threads when the machine has them.
+TEST_F(ReaderTest, ABigBoardFileReadsAsOnOneThread) {
+  auto generated = std::make_unique<TTavlin>(dir.File("big.tvl"));
+  TBoardGenerator({20000, 20000, 30, 200, 3}).Fill(*generated);
+  ASSERT_TRUE(generated->SaveToFile(dir.File("big.tvl"), messages).Saved());
+  ASSERT_GE(std::filesystem::file_size(dir.File("big.tvl")), TTavlinReader::TwoThreadsFrom);
+  std::string dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    TTavlin tavlin(dir.File("none.tvl"));
+    const TReaderThreads threads = i == 0 ? TReaderThreads::One : TReaderThreads::Auto;
+    EXPECT_EQ(TTavlinReader(tavlin, messages, threads).Load(dir.File("big.tvl")).Result,
+              TLoadResult::Board);
+    EXPECT_EQ(tavlin.GetBodCount(), 20000);
+    dumps[i] = Dump(tavlin);
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST_F(ReaderTest, AReadErrorOnTwoThreadsRaisesInOutErrorAndReleasesTheFile) {
+  if (!std::filesystem::exists("/proc/self/mem"))
+    GTEST_SKIP() << "no /proc";
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = openFiles();
+  TMessageHandlerScope scope(messages);
+  TTavlin tavlin(dir.File("none.tvl"));
+  EXPECT_THROW(TTavlinReader(tavlin, messages, TReaderThreads::Two).Load("/proc/self/mem"),
+               InOutError);
+  EXPECT_EQ(openFiles(), before);
+}
+
+// The steps come out in file order on either path, and a pipeline given up half way stops its
+// thread (which is then waiting for the caller to give back a chunk).
+TEST(ReaderThreads, ThePipelineHandsOutTheStepsInOrderAndStopsWhenLeft) {
+  const std::string many = ManyChunks();
+  const auto steps = [&](bool threaded, size_t most) {
+    TTavlinTokenizer tokens(many);
+    TBoardParser parser(tokens, 1);
+    TReadPipeline pipeline(parser, threaded);
+    EXPECT_EQ(pipeline.IsThreaded(), threaded);
+    std::vector<std::string> seen;
+    while (seen.size() < most) {
+      const TReadChunk* chunk = pipeline.Next();
+      if (!chunk)
+        break;
+      for (const TReadStep& s : chunk->Steps)
+        seen.push_back(std::to_string(int(s.Kind)) + " " + std::to_string(s.Number1) + " " +
+                       std::to_string(s.Number2) + " " + std::to_string(s.Value) + " " + Num(s.X) +
+                       " " + Num(s.Y) + " " + Num(s.Size1) + " " + Num(s.Size2) + " " +
+                       std::string(chunk->Text(s)));
+    }
+    return seen;
+  };
+  const std::vector<std::string> inPlace = steps(false, SIZE_MAX);
+  EXPECT_GT(inPlace.size(), size_t(8 * 4096)); // many chunks of either size
+  EXPECT_EQ(steps(true, SIZE_MAX), inPlace);
+  const std::vector<std::string> first = steps(true, 1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[0], inPlace[0]);
 }
