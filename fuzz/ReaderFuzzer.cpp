@@ -10,7 +10,11 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TReaderOracle oracle;
+  static const TReaderOracle oracle = [] {
+    TReaderOracle o;
+    o.SetTwoThreadsShare(8);
+    return o;
+  }();
   const std::string fault =
       oracle.Check(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!fault.empty()) {

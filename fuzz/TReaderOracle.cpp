@@ -11,6 +11,7 @@
 #include <array>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -125,8 +126,9 @@ std::string TReaderOracle::CheckRead(std::string_view input) const {
   SaveText(*read, "the input", saves[0], fault);
   if (!fault.empty())
     return fault;
-  if (fault = CheckTwoThreads(input, saves[0]); !fault.empty())
-    return fault;
+  if (std::hash<std::string_view>()(input) % FTwoThreadsShare == 0)
+    if (fault = CheckTwoThreads(input, saves[0]); !fault.empty())
+      return fault;
   for (int i = 1; i < SaveCount; ++i) {
     const std::string what = "the " + Ordinal(i - 1) + " save";
     const std::unique_ptr<TTavlin> reread = Read(saves[size_t(i - 1)], what, fault);

@@ -22,6 +22,10 @@ public:
   // its files there (input.tvl, save1.tvl) on every check.
   explicit TReaderOracle(std::string folder);
 
+  // Reads only one input in `share` on two threads too (chosen by the input's bytes): a thread
+  // started for every input would take most of a fuzzer's time. Every input by default.
+  void SetTwoThreadsShare(size_t share) { FTwoThreadsShare = share; }
+
   // Empty when every property holds, otherwise a description of the first one broken.
   std::string Check(std::string_view input) const;
 
@@ -35,6 +39,7 @@ private:
   std::string CheckTwoThreads(std::string_view input, const std::string& firstSave) const;
   std::string CheckFileSave(std::string_view input, const std::string& firstSave) const;
   std::string FFolder;
+  size_t FTwoThreadsShare = 1;
   // The saves of the input being checked, kept with their memory from one input to the next.
   mutable std::array<std::string, SaveCount> FSaves;
   mutable std::string FTwoThreadsSave;
