@@ -3,14 +3,6 @@
 #include "format/TItemScanner.h"
 #include "format/TTavlinTokenizer.h"
 
-namespace {
-TReadStep& Add(TReadChunk& chunk, TReadStepKind kind) {
-  TReadStep& step = chunk.Steps.emplace_back();
-  step.Kind = kind;
-  return step;
-}
-} // namespace
-
 TBoardParser::TElement TBoardParser::KindOf(std::string_view tag) {
   static constexpr std::pair<std::string_view, TElement> known[] = {
       {"TAVLIN", TElement::Tavlin},   {"NAZEV", TElement::Nazev},
@@ -26,12 +18,12 @@ TBoardParser::TElement TBoardParser::KindOf(std::string_view tag) {
 
 // The top level is an element with an empty name: a lone "/" tag closes it and ends the read.
 // At the end of the file every open element closes, which leaves the document as it is.
-bool TBoardParser::Fill(TReadChunk& chunk, size_t steps) {
+bool TBoardParser::Fill(TReadChunk& chunk) {
   if (!FStarted) {
     Push(TElement::Other, {});
     FStarted = true;
   }
-  while (!FEnded && chunk.Steps.size() < steps) {
+  while (!FEnded && !chunk.IsFull()) {
     switch (FTokens.Next()) {
     case TTokenKind::EndOfFile:
       FEnded = true;
@@ -67,13 +59,13 @@ void TBoardParser::Open(std::string_view tag, TReadChunk& chunk) {
   Push(kind, tag);
   switch (kind) {
   case TElement::Tavlin:
-    Add(chunk, TReadStepKind::OpenTavlin);
+    chunk.Add(TReadStepKind::OpenTavlin);
     break;
   case TElement::Skupina:
-    Add(chunk, TReadStepKind::OpenSkupina);
+    chunk.Add(TReadStepKind::OpenSkupina);
     break;
   case TElement::Obrys:
-    Add(chunk, TReadStepKind::OpenObrys);
+    chunk.Add(TReadStepKind::OpenObrys);
     break;
   default:
     break;
@@ -85,7 +77,7 @@ void TBoardParser::Close(TReadChunk& chunk) {
   FOpen.pop_back();
   FNames.resize(closed.NameStart);
   if (closed.Kind == TElement::Skupina)
-    Add(chunk, TReadStepKind::CloseSkupina);
+    chunk.Add(TReadStepKind::CloseSkupina);
   if (FOpen.empty())
     FEnded = true;
 }
@@ -93,16 +85,12 @@ void TBoardParser::Close(TReadChunk& chunk) {
 // A point item without sizes gets sizes 0, not the defaults of a new point.
 void TBoardParser::HandleText(std::string_view text, TReadChunk& chunk) {
   switch (FOpen.back().Kind) {
-  case TElement::Nazev: {
-    TReadStep& step = Add(chunk, TReadStepKind::Nazev);
-    step.TextStart = chunk.Texts.size();
-    step.TextLength = static_cast<uint32_t>(text.size());
-    chunk.Texts.append(text);
+  case TElement::Nazev:
+    chunk.AddText(text);
     break;
-  }
   case TElement::Body: {
     TItemScanner s(text);
-    TReadStep& step = Add(chunk, TReadStepKind::Bod);
+    TReadStep& step = chunk.Add(TReadStepKind::Bod);
     step.Number1 = s.PointNumber();
     step.X = s.StoredSignedReal(CoordinateScale());
     step.Y = s.StoredSignedReal(CoordinateScale());
@@ -113,7 +101,7 @@ void TBoardParser::HandleText(std::string_view text, TReadChunk& chunk) {
   }
   case TElement::Spoje: {
     TItemScanner s(text);
-    TReadStep& step = Add(chunk, TReadStepKind::Spoj);
+    TReadStep& step = chunk.Add(TReadStepKind::Spoj);
     step.Number1 = s.Integer();
     step.Number2 = s.Integer();
     step.Value = s.Integer();
@@ -122,20 +110,20 @@ void TBoardParser::HandleText(std::string_view text, TReadChunk& chunk) {
   }
   case TElement::Obrys: {
     TItemScanner s(text);
-    TReadStep& step = Add(chunk, TReadStepKind::ObrysBod);
+    TReadStep& step = chunk.Add(TReadStepKind::ObrysBod);
     step.X = s.StoredSignedReal(CoordinateScale());
     step.Y = s.StoredSignedReal(CoordinateScale());
     break;
   }
   case TElement::Verze:
     FVerze = static_cast<uint8_t>(TItemScanner(text).Integer());
-    Add(chunk, TReadStepKind::Verze).Value = FVerze;
+    chunk.Add(TReadStepKind::Verze).Value = FVerze;
     break;
   case TElement::BaseUnit:
-    Add(chunk, TReadStepKind::BaseUnit).Value = TItemScanner(text).IntegerPartOfReal();
+    chunk.Add(TReadStepKind::BaseUnit).Value = TItemScanner(text).IntegerPartOfReal();
     break;
   case TElement::Attr:
-    Add(chunk, TReadStepKind::Attr).Value = TItemScanner(text).Integer();
+    chunk.Add(TReadStepKind::Attr).Value = TItemScanner(text).Integer();
     break;
   default:
     break;

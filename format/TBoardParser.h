@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/TReadStep.h"
+#include "format/TReadChunk.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +19,10 @@ public:
   // `verze` is the document's version when the read starts.
   TBoardParser(TTavlinTokenizer& tokens, uint8_t verze) : FTokens(tokens), FVerze(verze) {}
 
-  // Appends the steps of the next tokens to the chunk until it holds `steps` steps or the
-  // file ends; false once the file has ended (or its top level has closed). A read error
-  // raises InOutError, with the steps before it in the chunk.
-  bool Fill(TReadChunk& chunk, size_t steps);
+  // Appends the steps of the next tokens to the chunk until it is full or the file ends; false
+  // once the file has ended (or its top level has closed). A read error raises InOutError,
+  // with the steps before it in the chunk.
+  bool Fill(TReadChunk& chunk);
 
 private:
   enum class TElement : uint8_t {

@@ -5,14 +5,16 @@
 #include <system_error>
 
 TReadPipeline::TReadPipeline(TBoardParser& parser, bool threaded) : FParser(parser) {
-  if (!threaded)
+  if (!threaded) {
+    FChunks[0] = TReadChunk(SmallChunk);
     return;
+  }
   for (TReadChunk& chunk : FChunks)
-    chunk.Steps.reserve(BigChunk);
+    chunk = TReadChunk(BigChunk);
   try {
     FThread = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
-    // No thread to be had: the caller parses as it goes.
+    // No thread to be had: the caller parses as it goes, in chunks as large.
   }
 }
 
@@ -35,8 +37,8 @@ const TReadChunk* TReadPipeline::NextInPlace() {
   TReadChunk& chunk = FChunks[0];
   chunk.Clear();
   if (FParsing)
-    FParsing = FParser.Fill(chunk, SmallChunk);
-  return chunk.Steps.empty() ? nullptr : &chunk;
+    FParsing = FParser.Fill(chunk);
+  return chunk.IsEmpty() ? nullptr : &chunk;
 }
 
 const TReadChunk* TReadPipeline::NextHandedOver() {
@@ -72,7 +74,7 @@ void TReadPipeline::Run() {
     bool more = false;
     std::exception_ptr error;
     try {
-      more = FParser.Fill(*chunk, BigChunk);
+      more = FParser.Fill(*chunk);
     } catch (...) {
       error = std::current_exception();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/TReadStep.h"
+#include "format/TReadChunk.h"
 
 #include <array>
 #include <condition_variable>
@@ -32,7 +32,7 @@ public:
 
 private:
   static constexpr size_t SmallChunk = 256;
-  static constexpr size_t BigChunk = 4096;
+  static constexpr size_t BigChunk = 16384;
   static constexpr size_t Depth = 4;
 
   const TReadChunk* NextInPlace();
@@ -40,8 +40,8 @@ private:
   void Run();
 
   TBoardParser& FParser;
-  std::array<TReadChunk, Depth> FChunks;
-  bool FParsing = true; // the caller's own parse has not ended
+  std::array<TReadChunk, Depth> FChunks; // threaded; in place only the first
+  bool FParsing = true;                  // the caller's own parse has not ended
 
   std::mutex FMutex;
   std::condition_variable FChanged;

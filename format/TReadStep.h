@@ -2,11 +2,7 @@
 
 #include "model/Real48.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 // What one token of a board file does to the document, found without the document: an element
 // that makes a record opens, a group closes, or an item has been read into its numbers.
@@ -28,21 +24,6 @@ struct TReadStep {
   TReadStepKind Kind;
   uint32_t Number1, Number2;
   uint32_t Value;
+  uint32_t TextStart, TextLength; // a name's characters in its chunk (TReadChunk::Text)
   Real48 X, Y, Size1, Size2;
-  size_t TextStart; // a name's characters in its chunk's Texts
-  uint32_t TextLength;
-};
-
-// The steps of a stretch of the file, in file order, with the characters of its names.
-struct TReadChunk {
-  std::vector<TReadStep> Steps;
-  std::string Texts;
-
-  void Clear() {
-    Steps.clear();
-    Texts.clear();
-  }
-  std::string_view Text(const TReadStep& step) const {
-    return std::string_view(Texts).substr(step.TextStart, step.TextLength);
-  }
 };

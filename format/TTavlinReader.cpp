@@ -2,8 +2,8 @@
 
 #include "format/TBoardParser.h"
 #include "format/TFileDescriptor.h"
+#include "format/TReadChunk.h"
 #include "format/TReadPipeline.h"
-#include "format/TReadStep.h"
 #include "format/TTavlinTokenizer.h"
 #include "format/TavlinNumbers.h"
 #include "model/TTavlin.h"
@@ -86,7 +86,7 @@ bool TTavlinReader::Threaded(uint64_t size) const {
 }
 
 void TTavlinReader::Apply(const TReadChunk& chunk) {
-  for (const TReadStep& step : chunk.Steps) {
+  for (const TReadStep& step : chunk) {
     if (step.Kind == TReadStepKind::Spoj) {
       AddSpoj(step);
       continue;

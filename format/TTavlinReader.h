@@ -13,7 +13,7 @@ class TTavlin;
 enum class TLoadResult;
 struct TLoadOutcome;
 class TTavlinTokenizer;
-struct TReadChunk;
+class TReadChunk;
 struct TReadStep;
 struct TSkupina;
 struct TObrys;

@@ -466,7 +466,7 @@ TEST(ReaderThreads, ThePipelineHandsOutTheStepsInOrderAndStopsWhenLeft) {
       const TReadChunk* chunk = pipeline.Next();
       if (!chunk)
         break;
-      for (const TReadStep& s : chunk->Steps)
+      for (const TReadStep& s : *chunk)
         seen.push_back(std::to_string(int(s.Kind)) + " " + std::to_string(s.Number1) + " " +
                        std::to_string(s.Number2) + " " + std::to_string(s.Value) + " " + Num(s.X) +
                        " " + Num(s.Y) + " " + Num(s.Size1) + " " + Num(s.Size2) + " " +
