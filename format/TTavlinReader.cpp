@@ -86,18 +86,14 @@ bool TTavlinReader::Threaded(uint64_t size) const {
 }
 
 void TTavlinReader::Apply(const TReadChunk& chunk) {
-  for (const TReadStep& step : chunk) {
-    if (step.Kind == TReadStepKind::Spoj) {
-      AddSpoj(step);
-      continue;
-    }
-    AddPendingSpoje(); // nothing else happens to the document while connections are pending
+  for (const TReadStep& step : chunk)
     Apply(chunk, step);
-  }
 }
 
 // The name and attribute targets move to whatever opens last and stay there when it closes.
 void TTavlinReader::Apply(const TReadChunk& chunk, const TReadStep& step) {
+  if (step.Kind != TReadStepKind::Spoj)
+    AddPendingSpoje(); // nothing else happens to the document while connections are pending
   switch (step.Kind) {
   case TReadStepKind::OpenTavlin:
     FNamedGroup = nullptr;
