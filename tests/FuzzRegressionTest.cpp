@@ -11,19 +11,11 @@
 #include <string>
 #include <vector>
 
+using testing_support::FilesIn;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 
 namespace {
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 void ReplayFolder(const std::string& folder) {
   TempDir scratch;
   const TReaderOracle oracle(scratch.Path().string());

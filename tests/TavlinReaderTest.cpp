@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using testing_support::FilesIn;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -84,6 +85,11 @@ protected:
 };
 
 const std::string Header = "<TAVLIN><VERZE>2</VERZE>";
+
+long OpenFileCount() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                       std::filesystem::directory_iterator());
+}
 const std::string Empty = "name= v=1 unit=1000 groups: points: spoje: obrysy:";
 } // namespace
 
@@ -269,14 +275,10 @@ TEST_F(ReaderTest, TheLoadResultSaysWhatTheFileIs) {
 TEST_F(ReaderTest, AReadErrorRaisesInOutErrorAndReleasesTheFile) {
   if (!std::filesystem::exists("/proc/self/mem"))
     GTEST_SKIP() << "no /proc";
-  const auto openFiles = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                         std::filesystem::directory_iterator());
-  };
-  const auto before = openFiles();
+  const auto before = OpenFileCount();
   TMessageHandlerScope scope(messages);
   EXPECT_THROW(TTavlin("/proc/self/mem"), InOutError);
-  EXPECT_EQ(openFiles(), before);
+  EXPECT_EQ(OpenFileCount(), before);
   EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -342,15 +344,6 @@ TEST(ReaderNumbers, StoredValuesMatchTheGeneralNarrowing) {
 // Big files are cut and scanned on a thread of their own beside the building of the document.
 // Whatever the bytes, that must build the very document one thread builds.
 namespace {
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 struct TReadDump {
   TLoadResult Result;
   std::string Board;
@@ -421,6 +414,7 @@ TEST(ReaderThreads, TwoThreadsReadWhatOneReads) {
 
 // A generated board of a megabyte and more is read on two threads when the machine has them.
 TEST_F(ReaderTest, ABigBoardFileReadsAsOnOneThread) {
+  TMessageHandlerScope scope(messages);
   auto generated = std::make_unique<TTavlin>(dir.File("big.tvl"));
   TBoardGenerator({20000, 20000, 30, 200, 3}).Fill(*generated);
   ASSERT_TRUE(generated->SaveToFile(dir.File("big.tvl"), messages).Saved());
@@ -440,16 +434,12 @@ TEST_F(ReaderTest, ABigBoardFileReadsAsOnOneThread) {
 TEST_F(ReaderTest, AReadErrorOnTwoThreadsRaisesInOutErrorAndReleasesTheFile) {
   if (!std::filesystem::exists("/proc/self/mem"))
     GTEST_SKIP() << "no /proc";
-  const auto openFiles = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                         std::filesystem::directory_iterator());
-  };
-  const auto before = openFiles();
+  const auto before = OpenFileCount();
   TMessageHandlerScope scope(messages);
   TTavlin tavlin(dir.File("none.tvl"));
   EXPECT_THROW(TTavlinReader(tavlin, messages, TReaderThreads::Two).Load("/proc/self/mem"),
                InOutError);
-  EXPECT_EQ(openFiles(), before);
+  EXPECT_EQ(OpenFileCount(), before);
 }
 
 // The steps come out in file order on either path, and a pipeline given up half way stops its
