@@ -3,6 +3,8 @@
 #include "format/TItemScanner.h"
 #include "format/TTavlinTokenizer.h"
 
+static_assert(TReadChunk::LongestText >= TTavlinTokenizer::MaxToken, "a token fits its chunk");
+
 TBoardParser::TElement TBoardParser::KindOf(std::string_view tag) {
   static constexpr std::pair<std::string_view, TElement> known[] = {
       {"TAVLIN", TElement::Tavlin},   {"NAZEV", TElement::Nazev},
@@ -86,7 +88,7 @@ void TBoardParser::Close(TReadChunk& chunk) {
 void TBoardParser::HandleText(std::string_view text, TReadChunk& chunk) {
   switch (FOpen.back().Kind) {
   case TElement::Nazev:
-    chunk.AddText(text);
+    chunk.AddText(TReadStepKind::Nazev, text);
     break;
   case TElement::Body: {
     TItemScanner s(text);
@@ -99,15 +101,9 @@ void TBoardParser::HandleText(std::string_view text, TReadChunk& chunk) {
     step.Value = s.Integer();
     break;
   }
-  case TElement::Spoje: {
-    TItemScanner s(text);
-    TReadStep& step = chunk.Add(TReadStepKind::Spoj);
-    step.Number1 = s.Integer();
-    step.Number2 = s.Integer();
-    step.Value = s.Integer();
-    step.Size1 = s.StoredUnsignedReal();
+  case TElement::Spoje: // the builder scans these itself, which shares the work out evenly
+    chunk.AddText(TReadStepKind::Spoj, text);
     break;
-  }
   case TElement::Obrys: {
     TItemScanner s(text);
     TReadStep& step = chunk.Add(TReadStepKind::ObrysBod);

@@ -2,17 +2,20 @@
 
 #include "model/TRecordPool.h"
 
+#include <cstring>
 #include <type_traits>
 
 static_assert(std::is_trivially_copyable_v<TReadStep>, "steps live in raw record blocks");
 
 TReadChunk::TReadChunk(size_t capacity)
     : FSteps(static_cast<TReadStep*>(AllocateRecordBlock(capacity * sizeof(TReadStep))),
-             TBlockFree{capacity}),
-      FCapacity(capacity) {}
+             TBlockFree{capacity * sizeof(TReadStep)}),
+      FText(static_cast<char*>(AllocateRecordBlock(capacity * TextPerStep + LongestText)),
+            TBlockFree{capacity * TextPerStep + LongestText}),
+      FCapacity(capacity), FTextCapacity(capacity * TextPerStep + LongestText) {}
 
-void TReadChunk::TBlockFree::operator()(TReadStep* steps) const {
-  FreeRecordBlock(steps, Capacity * sizeof(TReadStep));
+void TReadChunk::TBlockFree::operator()(void* block) const {
+  FreeRecordBlock(block, Bytes);
 }
 
 TReadStep& TReadChunk::Add(TReadStepKind kind) {
@@ -22,14 +25,11 @@ TReadStep& TReadChunk::Add(TReadStepKind kind) {
   return step;
 }
 
-void TReadChunk::AddText(std::string_view text) {
-  TReadStep& step = Add(TReadStepKind::Nazev);
-  step.TextStart = static_cast<uint32_t>(FTexts.size());
+TReadStep& TReadChunk::AddText(TReadStepKind kind, std::string_view text) {
+  TReadStep& step = Add(kind);
+  step.TextStart = static_cast<uint32_t>(FTextSize);
   step.TextLength = static_cast<uint32_t>(text.size());
-  FTexts.append(text);
-}
-
-void TReadChunk::Clear() {
-  FCount = 0;
-  FTexts.clear();
+  std::memcpy(FText.get() + FTextSize, text.data(), text.size());
+  FTextSize += text.size();
+  return step;
 }

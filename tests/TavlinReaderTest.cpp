@@ -367,8 +367,8 @@ void ExpectSameOnTwoThreads(std::string_view bytes) {
 
 // Every kind of step, many chunks long: groups nested and closed, names and attributes for the
 // board, groups and outlines, the version changing the scale of coordinates on the way,
-// connections between points of earlier and later groups, and items after the top level has
-// closed (which are not read).
+// connections between points of earlier and later groups, items as long as tokens go, and
+// items after the top level has closed (which are not read).
 std::string ManyChunks() {
   std::string t = "<TAVLIN><NAZEV>Velka deska</NAZEV><VERZE>1</VERZE><BASE_UNIT>500.0</BASE_UNIT>";
   int number = 1;
@@ -393,7 +393,12 @@ std::string ManyChunks() {
     if (g % 3 == 2)
       t += "</SKUPINA></SKUPINA>";
   }
-  t += "</TAVLIN></><BODY>99999(1,1);</BODY>";
+  // Tokens of the longest length fill a chunk's characters before its steps.
+  t += "<NAZEV>" + std::string(250, 'n') + "</NAZEV><SPOJE>";
+  for (int i = 0; i < 3000; ++i)
+    t += std::to_string(1 + i % number) + ":" + std::string(225, ' ') +
+         std::to_string(1 + (i * 7) % number) + "(0," + std::to_string(i) + ".0);";
+  t += "</SPOJE></TAVLIN></><BODY>99999(1,1);</BODY>";
   return t;
 }
 } // namespace
