@@ -101,9 +101,15 @@ void TBoardParser::HandleText(std::string_view text, TReadChunk& chunk) {
     step.Value = s.Integer();
     break;
   }
-  case TElement::Spoje: // the builder scans these itself, which shares the work out evenly
-    chunk.AddText(TReadStepKind::Spoj, text);
+  case TElement::Spoje: {
+    TItemScanner s(text);
+    TReadStep& step = chunk.Add(TReadStepKind::Spoj);
+    step.Number1 = s.Integer();
+    step.Number2 = s.Integer();
+    step.Value = s.Integer();
+    step.Size1 = s.StoredUnsignedReal();
     break;
+  }
   case TElement::Obrys: {
     TItemScanner s(text);
     TReadStep& step = chunk.Add(TReadStepKind::ObrysBod);

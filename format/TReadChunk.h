@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-// The steps of a stretch of a board file, in file order, with the characters of the items kept
-// as text (names, and connections, which the builder scans itself). Steps and characters lie
-// in record blocks, which the next read takes again instead of fresh memory.
+// The steps of a stretch of a board file, in file order, with the characters of its names.
+// Steps and characters lie in record blocks, which the next read takes again instead of fresh
+// memory.
 class TReadChunk {
 public:
   // Room for the characters of one token, which is never longer.

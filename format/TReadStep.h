@@ -13,7 +13,7 @@ enum class TReadStepKind : uint8_t {
   CloseSkupina,
   Nazev,    // Text: the name's characters
   Bod,      // Number1: the point's number; X, Y, Size1 (hole in), Size2 (hole out); Value: flags
-  Spoj,     // Text: the item (its ends' numbers, flags and thickness)
+  Spoj,     // Number1, Number2: its ends' numbers; Size1: thickness; Value: flags
   ObrysBod, // X, Y
   Verze,    // Value
   BaseUnit, // Value: the integer part of the base unit
@@ -24,6 +24,6 @@ struct TReadStep {
   TReadStepKind Kind;
   uint32_t Number1, Number2;
   uint32_t Value;
-  uint32_t TextStart, TextLength; // the item's characters in its chunk (TReadChunk::Text)
+  uint32_t TextStart, TextLength; // a name's characters in its chunk (TReadChunk::Text)
   Real48 X, Y, Size1, Size2;
 };

@@ -124,7 +124,7 @@ void TTavlinReader::Apply(const TReadChunk& chunk, const TReadStep& step) {
     AddBod(step);
     break;
   case TReadStepKind::Spoj:
-    AddSpoj(chunk.Text(step));
+    AddSpoj(step);
     break;
   case TReadStepKind::ObrysBod:
     FTavlin.AddObrysBod(FObrys, step.X, step.Y);
@@ -157,13 +157,12 @@ void TTavlinReader::AddBod(const TReadStep& step) {
 // memory, and fetching the number table entries and the points of a whole batch at once lets
 // those fetches overlap instead of each waiting for the one before. Nothing else happens to
 // the document while a batch is pending: any other step adds the pending items first.
-void TTavlinReader::AddSpoj(std::string_view item) {
-  TItemScanner s(item);
+void TTavlinReader::AddSpoj(const TReadStep& step) {
   TPendingSpoj& p = FPending[FPendingCount++];
-  p.Number1 = s.Integer();
-  p.Number2 = s.Integer();
-  p.Flags = s.Integer();
-  p.Thickness = s.StoredUnsignedReal();
+  p.Number1 = step.Number1;
+  p.Number2 = step.Number2;
+  p.Flags = step.Value;
+  p.Thickness = step.Size1;
   FIndex.Prefetch(p.Number1);
   FIndex.Prefetch(p.Number2);
   if (FPendingCount == SpojBatch)

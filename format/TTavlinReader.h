@@ -57,7 +57,7 @@ private:
   void Apply(const TReadChunk& chunk, const TReadStep& step);
 
   void AddBod(const TReadStep& step);
-  void AddSpoj(std::string_view item);
+  void AddSpoj(const TReadStep& step);
   void AddPendingSpoje();
   void SetBaseUnit(uint32_t unit);
 

@@ -393,8 +393,10 @@ std::string ManyChunks() {
     if (g % 3 == 2)
       t += "</SKUPINA></SKUPINA>";
   }
-  // Tokens of the longest length fill a chunk's characters before its steps.
-  t += "<NAZEV>" + std::string(250, 'n') + "</NAZEV><SPOJE>";
+  // Names of the longest length fill a chunk's characters before its steps.
+  for (int i = 0; i < 3000; ++i)
+    t += "<NAZEV>" + std::to_string(i) + std::string(250, 'n') + "</NAZEV>";
+  t += "<SPOJE>";
   for (int i = 0; i < 3000; ++i)
     t += std::to_string(1 + i % number) + ":" + std::string(225, ' ') +
          std::to_string(1 + (i * 7) % number) + "(0," + std::to_string(i) + ".0);";
