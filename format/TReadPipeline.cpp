@@ -4,17 +4,25 @@
 
 #include <system_error>
 
-TReadPipeline::TReadPipeline(TBoardParser& parser, bool threaded) : FParser(parser) {
+size_t TReadPipeline::ThreadedChunk(uint64_t bytes) {
+  size_t steps = 16;
+  while (steps < BigChunk && steps < bytes / 256)
+    steps *= 2;
+  return steps;
+}
+
+TReadPipeline::TReadPipeline(TBoardParser& parser, bool threaded, uint64_t bytes)
+    : FParser(parser) {
   if (!threaded) {
     FChunks[0] = TReadChunk(SmallChunk);
     return;
   }
   for (TReadChunk& chunk : FChunks)
-    chunk = TReadChunk(BigChunk);
+    chunk = TReadChunk(ThreadedChunk(bytes));
   try {
     FThread = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
-    // No thread to be had: the caller parses as it goes, in chunks as large.
+    // No thread to be had: the caller parses as it goes, in the chunks made for the thread.
   }
 }
 
@@ -36,9 +44,19 @@ const TReadChunk* TReadPipeline::Next() {
 const TReadChunk* TReadPipeline::NextInPlace() {
   TReadChunk& chunk = FChunks[0];
   chunk.Clear();
-  if (FParsing)
-    FParsing = FParser.Fill(chunk);
-  return chunk.IsEmpty() ? nullptr : &chunk;
+  if (FParsing) {
+    try {
+      FParsing = FParser.Fill(chunk);
+    } catch (...) {
+      FParsing = false;
+      FParseError = std::current_exception();
+    }
+  }
+  if (!chunk.IsEmpty())
+    return &chunk;
+  if (FParseError)
+    std::rethrow_exception(FParseError);
+  return nullptr;
 }
 
 const TReadChunk* TReadPipeline::NextHandedOver() {

@@ -18,7 +18,9 @@ class TBoardParser;
 // each chunk is parsed when it is asked for, in small chunks that fit the cache.
 class TReadPipeline {
 public:
-  TReadPipeline(TBoardParser& parser, bool threaded);
+  // `bytes` is the size of the file: a small one put on two threads still goes in several
+  // chunks.
+  TReadPipeline(TBoardParser& parser, bool threaded, uint64_t bytes);
   // Stops the parser's thread, wherever it is, and waits for it.
   ~TReadPipeline();
   TReadPipeline(const TReadPipeline&) = delete;
@@ -34,6 +36,9 @@ private:
   static constexpr size_t SmallChunk = 256;
   static constexpr size_t BigChunk = 16384;
   static constexpr size_t Depth = 4;
+  // Chunks of a 256th of the file's bytes (a step takes a few bytes of text at least), within
+  // 16 and BigChunk steps, a power of two: the record blocks come in a few sizes only.
+  static size_t ThreadedChunk(uint64_t bytes);
 
   const TReadChunk* NextInPlace();
   const TReadChunk* NextHandedOver();
@@ -42,6 +47,7 @@ private:
   TBoardParser& FParser;
   std::array<TReadChunk, Depth> FChunks; // threaded; in place only the first
   bool FParsing = true;                  // the caller's own parse has not ended
+  std::exception_ptr FParseError;        // of the caller's own parse, raised after its chunk
 
   std::mutex FMutex;
   std::condition_variable FChanged;

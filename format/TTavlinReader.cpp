@@ -65,7 +65,7 @@ TLoadResult TTavlinReader::LoadBytes(std::string_view bytes) {
 
 TLoadResult TTavlinReader::ParseAll(TTavlinTokenizer& tokens, uint64_t size) {
   TBoardParser parser(tokens, FTavlin.GetVerze());
-  TReadPipeline pipeline(parser, Threaded(size));
+  TReadPipeline pipeline(parser, Threaded(size), size);
   while (const TReadChunk* chunk = pipeline.Next())
     Apply(*chunk);
   AddPendingSpoje();

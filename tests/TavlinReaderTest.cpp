@@ -136,6 +136,14 @@ TEST_F(ReaderTest, FormatCases) {
       {"base unit without digits", "<TAVLIN><BASE_UNIT>abc</BASE_UNIT></TAVLIN>\r\n", Empty},
       {"base unit beyond 32 bits", "<TAVLIN><BASE_UNIT>99999999999</BASE_UNIT></TAVLIN>\r\n",
        Empty},
+      {"after a group closes, records go to the group around it",
+       Header + "<SKUPINA><NAZEV>A</NAZEV><SKUPINA><NAZEV>B</NAZEV><BODY>1(0,0);</BODY></SKUPINA>"
+                "<BODY>2(0,0);</BODY><OBRYS>1,1;</OBRYS></SKUPINA><BODY>3(0,0);</BODY>\r\n",
+       "name= v=2 unit=1000 groups: A/0{ B/0 } points: 3@-(0,0,0,0,0) 2@A(0,0,0,0,0)"
+       " 1@B(0,0,0,0,0) spoje: obrysy: @A/0[1,1;]"},
+      {"a connection read before its points is passed over",
+       Header + "<SPOJE>1:2(0,1);</SPOJE><BODY>1(0,0);2(1,1);</BODY>\r\n",
+       "name= v=2 unit=1000 groups: points: 2@-(1,1,0,0,0) 1@-(0,0,0,0,0) spoje: obrysy:"},
       {"connection to a point never read",
        Header + "<BODY>1(0,0);</BODY><SPOJE>1:9(0,1);9:1(0,1);1:1(64,2.5);</SPOJE>\r\n",
        "name= v=2 unit=1000 groups: points: 1@-(0,0,0,0,0) spoje: 1:1(64,2.5) obrysy:"},
@@ -372,7 +380,7 @@ void ExpectSameOnTwoThreads(std::string_view bytes) {
 std::string ManyChunks() {
   std::string t = "<TAVLIN><NAZEV>Velka deska</NAZEV><VERZE>1</VERZE><BASE_UNIT>500.0</BASE_UNIT>";
   int number = 1;
-  for (int g = 0; g < 24; ++g) {
+  for (int g = 0; g < 60; ++g) {
     t += "<SKUPINA><NAZEV>skupina " + std::to_string(g) + "</NAZEV><ATTR>" +
          std::to_string(g % 3 == 0 ? 128 : 0) + "</ATTR>";
     if (g == 12)
@@ -456,7 +464,7 @@ TEST(ReaderThreads, ThePipelineHandsOutTheStepsInOrderAndStopsWhenLeft) {
   const auto steps = [&](bool threaded, size_t most) {
     TTavlinTokenizer tokens(many);
     TBoardParser parser(tokens, 1);
-    TReadPipeline pipeline(parser, threaded);
+    TReadPipeline pipeline(parser, threaded, many.size());
     EXPECT_EQ(pipeline.IsThreaded(), threaded);
     std::vector<std::string> seen;
     while (seen.size() < most) {
@@ -472,7 +480,7 @@ TEST(ReaderThreads, ThePipelineHandsOutTheStepsInOrderAndStopsWhenLeft) {
     return seen;
   };
   const std::vector<std::string> inPlace = steps(false, SIZE_MAX);
-  EXPECT_GT(inPlace.size(), size_t(8 * 4096)); // many chunks of either size
+  EXPECT_GT(inPlace.size(), size_t(5 * 16384)); // more chunks than the ring holds
   EXPECT_EQ(steps(true, SIZE_MAX), inPlace);
   const std::vector<std::string> first = steps(true, 1);
   ASSERT_FALSE(first.empty());
