@@ -20,11 +20,12 @@ TBoardParser::TElement TBoardParser::KindOf(std::string_view tag) {
 
 // The top level is an element with an empty name: a lone "/" tag closes it and ends the read.
 // At the end of the file every open element closes, which leaves the document as it is.
+TBoardParser::TBoardParser(TTavlinTokenizer& tokens, uint8_t verze)
+    : FTokens(tokens), FVerze(verze) {
+  Push(TElement::Other, {});
+}
+
 bool TBoardParser::Fill(TReadChunk& chunk) {
-  if (!FStarted) {
-    Push(TElement::Other, {});
-    FStarted = true;
-  }
   while (!FEnded && !chunk.IsFull()) {
     switch (FTokens.Next()) {
     case TTokenKind::EndOfFile:

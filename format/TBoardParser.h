@@ -17,7 +17,7 @@ class TTavlinTokenizer;
 class TBoardParser {
 public:
   // `verze` is the document's version when the read starts.
-  TBoardParser(TTavlinTokenizer& tokens, uint8_t verze) : FTokens(tokens), FVerze(verze) {}
+  TBoardParser(TTavlinTokenizer& tokens, uint8_t verze);
 
   // Appends the steps of the next tokens to the chunk until it is full or the file ends; false
   // once the file has ended (or its top level has closed). A read error raises InOutError,
@@ -53,7 +53,6 @@ private:
 
   TTavlinTokenizer& FTokens;
   uint8_t FVerze;
-  bool FStarted = false;
   bool FEnded = false;
   std::vector<TOpenElement> FOpen;
   std::string FNames;

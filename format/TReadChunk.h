@@ -21,7 +21,6 @@ public:
   // Full when another step, or another token's characters, might not fit.
   bool IsFull() const { return FCount == FCapacity || FTextCapacity - FTextSize < LongestText; }
   bool IsEmpty() const { return FCount == 0; }
-  size_t Size() const { return FCount; }
   // A new step at the end, all zero but its kind; only while not full.
   TReadStep& Add(TReadStepKind kind);
   // The same, holding `text` (at most LongestText characters).

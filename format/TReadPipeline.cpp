@@ -44,18 +44,18 @@ const TReadChunk* TReadPipeline::Next() {
 const TReadChunk* TReadPipeline::NextInPlace() {
   TReadChunk& chunk = FChunks[0];
   chunk.Clear();
-  if (FParsing) {
+  if (!FDone) {
     try {
-      FParsing = FParser.Fill(chunk);
+      FDone = !FParser.Fill(chunk);
     } catch (...) {
-      FParsing = false;
-      FParseError = std::current_exception();
+      FDone = true;
+      FError = std::current_exception();
     }
   }
   if (!chunk.IsEmpty())
     return &chunk;
-  if (FParseError)
-    std::rethrow_exception(FParseError);
+  if (FError)
+    std::rethrow_exception(FError);
   return nullptr;
 }
 

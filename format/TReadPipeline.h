@@ -46,15 +46,13 @@ private:
 
   TBoardParser& FParser;
   std::array<TReadChunk, Depth> FChunks; // threaded; in place only the first
-  bool FParsing = true;                  // the caller's own parse has not ended
-  std::exception_ptr FParseError;        // of the caller's own parse, raised after its chunk
 
   std::mutex FMutex;
   std::condition_variable FChanged;
   uint64_t FProduced = 0, FConsumed = 0; // chunks filled by the thread, and given back
   bool FHolding = false;                 // the caller holds the chunk FConsumed
-  bool FDone = false;                    // the thread has filled its last chunk
+  bool FDone = false;                    // the parser has filled its last chunk
   bool FStop = false;
-  std::exception_ptr FError;
+  std::exception_ptr FError; // raised after the last chunk
   std::thread FThread;
 };

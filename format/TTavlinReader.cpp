@@ -158,13 +158,9 @@ void TTavlinReader::AddBod(const TReadStep& step) {
 // those fetches overlap instead of each waiting for the one before. Nothing else happens to
 // the document while a batch is pending: any other step adds the pending items first.
 void TTavlinReader::AddSpoj(const TReadStep& step) {
-  TPendingSpoj& p = FPending[FPendingCount++];
-  p.Number1 = step.Number1;
-  p.Number2 = step.Number2;
-  p.Flags = step.Value;
-  p.Thickness = step.Size1;
-  FIndex.Prefetch(p.Number1);
-  FIndex.Prefetch(p.Number2);
+  FPending[FPendingCount++] = step;
+  FIndex.Prefetch(step.Number1);
+  FIndex.Prefetch(step.Number2);
   if (FPendingCount == SpojBatch)
     AddPendingSpoje();
 }
@@ -192,8 +188,8 @@ void TTavlinReader::AddPendingSpoje() {
     TSpoj* spoj = FTavlin.AddSpoj(ends[i][0], ends[i][1]);
     if (!spoj)
       continue; // an end that was never read: the item is passed over
-    spoj->Flags = static_cast<uint8_t>(FPending[i].Flags);
-    spoj->Thickness = FPending[i].Thickness;
+    spoj->Flags = static_cast<uint8_t>(FPending[i].Value);
+    spoj->Thickness = FPending[i].Size1;
   }
 }
 

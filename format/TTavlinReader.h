@@ -1,6 +1,7 @@
 #pragma once
 
 #include "format/TPointIndex.h"
+#include "format/TReadStep.h"
 #include "model/Real48.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@ enum class TLoadResult;
 struct TLoadOutcome;
 class TTavlinTokenizer;
 class TReadChunk;
-struct TReadStep;
 struct TSkupina;
 struct TObrys;
 
@@ -43,11 +43,6 @@ public:
   TLoadResult LoadBytes(std::string_view bytes);
 
 private:
-  // A connection item read but not yet added (see AddSpoj).
-  struct TPendingSpoj {
-    uint32_t Number1, Number2, Flags;
-    Real48 Thickness;
-  };
   static constexpr size_t SpojBatch = 64;
 
   TLoadOutcome Unreadable(const std::string& fileName);
@@ -70,7 +65,7 @@ private:
   TSkupina* FNamedGroup = nullptr; // whose name a NAZEV sets; nil for the board's own
   uint8_t* FAttrTarget = nullptr;
   TPointIndex FIndex;
-  TPendingSpoj FPending[SpojBatch];
+  TReadStep FPending[SpojBatch]; // connection items read but not yet added (see AddSpoj)
   size_t FPendingCount = 0;
   bool FFoundTavlin = false;
 };
