@@ -2,7 +2,7 @@
 // and the dialog write it (plan, five files, the move into the folder).
 
 #include "bench/TBenchBoard.h"
-#include "format/TFabricationOutput.h"
+#include "fabrication/TFabricationOutput.h"
 
 #include <benchmark/benchmark.h>
 

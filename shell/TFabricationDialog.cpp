@@ -1,6 +1,6 @@
 #include "shell/TFabricationDialog.h"
 
-#include "format/TFabricationOutput.h"
+#include "fabrication/TFabricationOutput.h"
 #include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"

@@ -1,11 +1,11 @@
 // The pieces the fabrication files are made of: exact lengths, Gerber and Excellon text, the
 // job file's JSON and the conversion of names to UTF-8.
 
-#include "format/TExcellonWriter.h"
-#include "format/TFabricationScale.h"
-#include "format/TGerberJobWriter.h"
-#include "format/TGerberWriter.h"
-#include "format/TavlinUtf8.h"
+#include "fabrication/TExcellonWriter.h"
+#include "fabrication/TFabricationScale.h"
+#include "fabrication/TGerberJobWriter.h"
+#include "fabrication/TGerberWriter.h"
+#include "fabrication/TavlinUtf8.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // scale, with the drill holes at the pad centres.
 
 #include "bench/TBoardGenerator.h"
-#include "format/TavlinUtf8.h"
+#include "fabrication/TavlinUtf8.h"
 #include "tests/TestSupport.h"
 #include "tools/GerberCommand.h"
 #include "tools/RenderCommand.h"

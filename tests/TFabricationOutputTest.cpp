@@ -1,8 +1,8 @@
 // The fabrication files of whole boards: what goes into which file, what is left out, what is
 // refused, and that a failure leaves the output folder as it was.
 
-#include "format/TFabricationOutput.h"
-#include "format/TavlinUtf8.h"
+#include "fabrication/TFabricationOutput.h"
+#include "fabrication/TavlinUtf8.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

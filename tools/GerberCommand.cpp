@@ -1,7 +1,7 @@
 #include "tools/GerberCommand.h"
 
-#include "format/TFabricationOutput.h"
-#include "format/TFabricationScale.h"
+#include "fabrication/TFabricationOutput.h"
+#include "fabrication/TFabricationScale.h"
 #include "model/TTavlin.h"
 #include "tools/TToolArguments.h"
 #include "tools/TToolBoard.h"

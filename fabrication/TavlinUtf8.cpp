@@ -1,4 +1,4 @@
-#include "format/TavlinUtf8.h"
+#include "fabrication/TavlinUtf8.h"
 
 #include "platform/CodePage1250.h"
 

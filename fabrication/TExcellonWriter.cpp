@@ -1,4 +1,4 @@
-#include "format/TExcellonWriter.h"
+#include "fabrication/TExcellonWriter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "format/TFabricationScale.h"
+#include "fabrication/TFabricationScale.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/TFabricationOptions.h"
+#include "fabrication/TFabricationOptions.h"
 
 #include <string>
 #include <vector>

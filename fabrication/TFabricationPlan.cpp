@@ -1,7 +1,7 @@
-#include "format/TFabricationPlan.h"
+#include "fabrication/TFabricationPlan.h"
 
-#include "format/TFabricationScale.h"
-#include "format/TavlinUtf8.h"
+#include "fabrication/TFabricationScale.h"
+#include "fabrication/TavlinUtf8.h"
 #include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 

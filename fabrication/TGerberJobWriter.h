@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/TGerberWriter.h"
+#include "fabrication/TGerberWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "format/TGerberWriter.h"
+#include "fabrication/TGerberWriter.h"
 
-#include "format/TFabricationScale.h"
+#include "fabrication/TFabricationScale.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
-#include "format/TGerberJobWriter.h"
+#include "fabrication/TGerberJobWriter.h"
 
-#include "format/TFabricationScale.h"
-#include "format/TavlinUtf8.h"
+#include "fabrication/TFabricationScale.h"
+#include "fabrication/TavlinUtf8.h"
 
 #include <cstdio>
 

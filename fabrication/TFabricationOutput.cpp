@@ -1,11 +1,11 @@
-#include "format/TFabricationOutput.h"
+#include "fabrication/TFabricationOutput.h"
 
-#include "format/TExcellonWriter.h"
-#include "format/TFabricationPlan.h"
-#include "format/TGerberJobWriter.h"
-#include "format/TGerberWriter.h"
+#include "fabrication/TExcellonWriter.h"
+#include "fabrication/TFabricationPlan.h"
+#include "fabrication/TGerberJobWriter.h"
+#include "fabrication/TGerberWriter.h"
 #include "format/TSafeFileWriter.h"
-#include "format/TavlinUtf8.h"
+#include "fabrication/TavlinUtf8.h"
 #include "model/TTavlin.h"
 
 #include <cerrno>

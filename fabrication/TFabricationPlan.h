@@ -1,7 +1,7 @@
 #pragma once
 
-#include "format/TFabricationOptions.h"
-#include "format/TGerberWriter.h"
+#include "fabrication/TFabricationOptions.h"
+#include "fabrication/TGerberWriter.h"
 
 #include <cstdint>
 #include <string>
