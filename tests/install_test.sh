@@ -34,7 +34,8 @@ desktop_env() {
 sizes=(16 24 32 48 64 128 256)
 expected=(bin/tavlin bin/tavlin-tool share/applications/tavlin.desktop
   share/mime/packages/tavlin.xml share/metainfo/tavlin.metainfo.xml
-  share/icons/hicolor/scalable/apps/tavlin.svg share/man/man1/tavlin-tool.1)
+  share/icons/hicolor/scalable/apps/tavlin.svg share/man/man1/tavlin-tool.1
+  share/doc/tavlin/copyright)
 for size in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/tavlin.png")
 done

@@ -39,6 +39,14 @@ for script in postinst postrm; do
     fail "$script does not refresh the desktop's databases"
 done
 
+# The licence where Debian looks for it, in its machine-readable form.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavlin/copyright >"$tmp/copyright" ||
+  fail "no /usr/share/doc/tavlin/copyright"
+grep -qx 'License: Expat' "$tmp/copyright" || fail "the copyright file names no MIT (Expat) licence"
+grep -q '^Copyright: .*Tavlin authors$' "$tmp/copyright" || fail "the copyright file names no holder"
+grep -q '^ Permission is hereby granted, free of charge' "$tmp/copyright" ||
+  fail "the copyright file lacks the licence's text"
+
 "$cmake" --install "$build" --prefix "$tmp/prefix" >/dev/null
 diff <(cd "$tmp/prefix" && find . -type f | cut -c3- | sort) \
   <(dpkg-deb --contents "$deb" | awk '$1 ~ /^-/ { print $6 }' | sed 's|^\./usr/||' | sort) ||
