@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class TMarkedMove;
 class TPixelMap;
 class TTavlin;
 
@@ -104,8 +103,6 @@ public:
   // Deletes the marked connections and the marked points with the connections at them, or the
   // marked outlines.
   void DeleteMarked(TPohled& pohled);
-  // Moves the records taken by `move` by what DragTo would move its pressed record by.
-  void DragMarkedTo(const TPohled& pohled, TMarkedMove& move, int32_t x, int32_t y);
 
 private:
   TBoardBox ViewBox(const TPohled& pohled) const;

@@ -8,7 +8,6 @@
 
 #include "drawing/TCanvasWriter.h"
 
-#include "drawing/TMarkedMove.h"
 #include "drawing/TPixelMap.h"
 #include "model/TTavlin.h"
 #include "model/TTavlinIndex.h"
@@ -112,10 +111,4 @@ void TCanvasWriter::DeleteMarked(TPohled& pohled) {
     for (TObrys* o : MarkedIn(Document->GetObrysy()))
       Document->DeleteObrys(o);
   }
-}
-
-// The pressed record goes where a drag of it alone would put it.
-void TCanvasWriter::DragMarkedTo(const TPohled& pohled, TMarkedMove& move, int32_t x, int32_t y) {
-  move.MoveTo(SnapToModul(pohled, Real48(ScreenToBoardX(pohled, x))),
-              SnapToModul(pohled, Real48(ScreenToBoardY(pohled, y))));
 }

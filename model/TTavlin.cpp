@@ -46,6 +46,8 @@ using TKind = TTavlinHistory::TKind;
 
 TTavlin::TTavlin(const std::string& fileName) : TTavlin(fileName, fileName) {}
 
+TTavlin::TTavlin() : FIndex(std::make_unique<TTavlinIndex>(*this)) {}
+
 TTavlin::TTavlin(const std::string& fileName, const std::string& readFrom)
     : FIndex(std::make_unique<TTavlinIndex>(*this)) {
   try {
@@ -204,6 +206,25 @@ TObrysBod* TTavlin::AddObrysBod(TObrys* obrys, Real48 x, Real48 y) {
   return v;
 }
 
+TObrysBod* TTavlin::InsertObrysBodAfter(TObrysBod* after, Real48 x, Real48 y) {
+  if (!after || !after->Obrys)
+    return nullptr;
+  TObrys* const obrys = after->Obrys;
+  FIndex->ObrysChanging(obrys);
+  TObrysBod* v = FObrysBodPool.New();
+  v->X = x;
+  v->Y = y;
+  v->Obrys = obrys;
+  v->Prev = after;
+  v->Next = after->Next;
+  Relink(v, obrys->FirstBod);
+  ++FObrysBodCount;
+  NoteChange();
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::ObrysBodIn, v});
+  return v;
+}
+
 TSkupina* TTavlin::AddSkupina(TSkupina* parent) {
   TSkupina* g = new TSkupina;
   g->Parent = parent;
@@ -251,6 +272,16 @@ void TTavlin::DeleteObrys(TObrys*& obrys) {
   obrys = nullptr;
 }
 
+void TTavlin::DeleteObrysBod(TObrysBod*& vertex) {
+  if (!vertex || !vertex->Obrys)
+    return;
+  TObrysBod* v = vertex;
+  DetachObrysBod(v);
+  if (!TTavlinHistory::Retire(*this, TKind::ObrysBodOut, v))
+    FreeObrysBod(v);
+  vertex = nullptr;
+}
+
 void TTavlin::MoveBod(TBod* bod, Real48 x, Real48 y) {
   if (!bod || (Same(bod->X, x) && Same(bod->Y, y)))
     return;
@@ -292,6 +323,7 @@ TBod* TTavlin::FindBodByNumber(uint16_t number) const {
 void TTavlin::MarkBod(TBod* bod) {
   if (bod)
     bod->Flags |= MarkFlag;
+  NoteMarks();
 }
 
 void TTavlin::MarkOnlyBod(TBod* bod) {
@@ -303,6 +335,7 @@ void TTavlin::MarkOnlyBod(TBod* bod) {
 void TTavlin::MarkSpoj(TSpoj* spoj) {
   if (spoj)
     spoj->Flags |= MarkFlag;
+  NoteMarks();
 }
 
 void TTavlin::MarkOnlySpoj(TSpoj* spoj) {
@@ -314,6 +347,7 @@ void TTavlin::MarkOnlySpoj(TSpoj* spoj) {
 void TTavlin::MarkObrys(TObrys* obrys) {
   if (obrys)
     obrys->Flags |= MarkFlag;
+  NoteMarks();
 }
 
 void TTavlin::MarkOnlyObrys(TObrys* obrys) {
@@ -330,7 +364,7 @@ void TTavlin::MarkOnlyObrys(TObrys* obrys) {
 // large net overlap instead of waiting one after another; a net of a million tracks is marked
 // in linear time and without deep recursion.
 void TTavlin::MarkNet(TSpoj* spoj) {
-  MarkOnlySpoj(nullptr);
+  MarkOnlySpoj(nullptr); // a mark change
   if (!spoj)
     return;
   // The work lists keep their memory from one trace to the next: fresh pages for a net of a
@@ -546,6 +580,16 @@ bool TTavlin::HasHistory() const {
 void TTavlin::BeginStep(std::string_view label) {
   if (FHistory)
     FHistory->BeginStep(label);
+}
+
+void TTavlin::BeginStep(std::string_view label, std::string_view mergeKey) {
+  if (FHistory)
+    FHistory->BeginStep(label, mergeKey);
+}
+
+void TTavlin::AbortStep() {
+  if (FHistory)
+    FHistory->AbortStep();
 }
 
 void TTavlin::EndStep() {

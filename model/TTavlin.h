@@ -52,6 +52,9 @@ public:
   // Creates the empty document and reads the file at once (a missing file makes a new,
   // empty document). A read error raises InOutError out of the constructor.
   explicit TTavlin(const std::string& fileName);
+  // An empty document of no file, read from nothing and telling nothing (a new board before
+  // its first save, a scratch board, a test).
+  TTavlin();
   // The document of fileName, read from another file (a recovery copy of its changes).
   TTavlin(const std::string& fileName, const std::string& readFrom);
   virtual ~TTavlin();
@@ -64,12 +67,16 @@ public:
   TSpoj* AddSpoj(TBod* bod1, TBod* bod2); // nil when either end is nil
   TObrys* AddObrys(TSkupina* skupina);
   TObrysBod* AddObrysBod(TObrys* obrys, Real48 x, Real48 y); // nil without an outline
+  // A vertex in the outline's list right after `after` (nil without one).
+  TObrysBod* InsertObrysBodAfter(TObrysBod* after, Real48 x, Real48 y);
   TSkupina* AddSkupina(TSkupina* parent);
 
   // Deleting. Each takes the caller's reference, does nothing for nil and clears it.
   void DeleteBod(TBod*& bod);
   void DeleteSpoj(TSpoj*& spoj);
   void DeleteObrys(TObrys*& obrys);
+  // One vertex out of its outline; the outline stays, even with no vertex left.
+  void DeleteObrysBod(TObrysBod*& vertex);
 
   // The point with that number added earliest, or nil.
   TBod* FindBodByNumber(uint16_t number) const;
@@ -81,7 +88,7 @@ public:
   void MoveObrysBod(TObrysBod* vertex, Real48 x, Real48 y);
   void CoordinatesChanged();
 
-  // Marks (bit 0x40 of Flags). None of these changes FModified.
+  // Marks (bit 0x40 of Flags). None of these changes FModified; each is a mark change.
   void MarkBod(TBod* bod);
   void MarkOnlyBod(TBod* bod);
   void MarkSpoj(TSpoj* spoj);
@@ -90,6 +97,8 @@ public:
   void MarkOnlyObrys(TObrys* obrys);
   // Marks exactly the connections connected to the given one through shared points.
   void MarkNet(TSpoj* spoj);
+  // Whoever sets mark flags itself (a group marked in the tree) says so here.
+  void MarksChanged() { NoteMarks(); }
   void SetThicknessOfMarked(Real48 thickness);
   void SetHoleOfMarked(Real48 size);
 
@@ -128,6 +137,12 @@ public:
   bool IsUnsaved() const { return FUnsaved; }
   // Counts the changes ever made; tells whether anything changed since a given moment.
   uint64_t GetChangeCount() const { return FChangeCount; }
+  // Counts the mark changes ever made, which the change count leaves out.
+  uint64_t GetMarkCount() const { return FMarkCount; }
+  // Listeners hear DocumentChanged at the first change or mark change after this call, once:
+  // whoever follows the document looks at it once for many changes (a million marks made by
+  // one rectangle) and calls this when done, after the event that made them.
+  void ChangesSeen() { FAnnounced = false; }
   // A board restored from a recovery copy holds changes its own file does not.
   void MarkUnsaved();
   void MarkSaved();
@@ -160,7 +175,14 @@ public:
   void EnableHistory();
   bool HasHistory() const;
   void BeginStep(std::string_view label);
+  // A step that joins the step before it when both carry the same non-empty merge key and
+  // nothing came between them (no other step, no save, no undo): a number typed key by key
+  // into one box is one step.
+  void BeginStep(std::string_view label, std::string_view mergeKey);
   void EndStep();
+  // Takes back every change of the step open now and forgets it, as if it had never begun
+  // (a gesture cancelled with Esc). The step is closed; its EndStep does nothing.
+  void AbortStep();
   bool CanUndo() const;
   bool CanRedo() const;
   std::string UndoLabel() const; // the step Undo takes back, or empty
@@ -222,6 +244,17 @@ private:
     ++FChangeCount;
     if (!FUnsaved)
       SetUnsaved(true);
+    Announce();
+  }
+  void NoteMarks() {
+    ++FMarkCount;
+    Announce();
+  }
+  void Announce() {
+    if (FAnnounced)
+      return;
+    FAnnounced = true;
+    Notify([this](TTavlinListener& l) { l.DocumentChanged(this); });
   }
   void SetUnsaved(bool unsaved);
 
@@ -230,6 +263,8 @@ private:
   bool FModified = false;
   bool FUnsaved = false;
   uint64_t FChangeCount = 0;
+  uint64_t FMarkCount = 0;
+  bool FAnnounced = false; // DocumentChanged was told since the last ChangesSeen
   TLoadOutcome FLoad;
   int32_t FBodCount = 0;
   int32_t FSpojCount = 0;

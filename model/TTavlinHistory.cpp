@@ -19,7 +19,7 @@ bool IsIn(TKind kind) {
 
 bool IsOut(TKind kind) {
   return kind == TKind::BodOut || kind == TKind::SpojOut || kind == TKind::ObrysOut ||
-         kind == TKind::SkupinaOut;
+         kind == TKind::ObrysBodOut || kind == TKind::SkupinaOut;
 }
 
 template <typename T> T* As(void* record) {
@@ -39,11 +39,31 @@ TTavlinHistory::~TTavlinHistory() {
   Release();
 }
 
-void TTavlinHistory::BeginStep(std::string_view label) {
+void TTavlinHistory::BeginStep(std::string_view label, std::string_view mergeKey) {
   if (FDepth++ > 0)
     return;
   CloseOpenStep();
   FPendingLabel = label;
+  FPendingMergeKey = mergeKey;
+}
+
+void TTavlinHistory::AbortStep() {
+  FDepth = 0;
+  if (!FOpen) {
+    FMoved.clear();
+    return;
+  }
+  FOpen = false;
+  FMoved.clear();
+  TStep& step = FSteps.back();
+  FApplying = true;
+  for (auto it = step.Entries.rbegin(); it != step.Entries.rend(); ++it)
+    Apply(step, *it, true);
+  FApplying = false;
+  FTavlin.FModified = step.ModifiedBefore;
+  --FApplied;
+  DropRedo(); // the step taken back, with the records it made
+  Settle();
 }
 
 void TTavlinHistory::EndStep() {
@@ -60,6 +80,8 @@ void TTavlinHistory::Record(const TEntry& entry) {
     DropRedo();
     TStep step;
     step.Label = FDepth > 0 ? FPendingLabel : std::string(ImplicitLabel);
+    if (FDepth > 0)
+      step.MergeKey = FPendingMergeKey;
     step.ModifiedBefore = FTavlin.FModified; // each change is noted before it sets the flag
     FSteps.push_back(std::move(step));
     ++FApplied;
@@ -113,7 +135,42 @@ void TTavlinHistory::CloseOpenStep() {
     return;
   FOpen = false;
   FSteps.back().ModifiedAfter = FTavlin.FModified;
-  DropOldest();
+  if (!MergeIntoPrevious())
+    DropOldest();
+}
+
+// Only steps that change values (not records in or out) carry merge keys, so the joined
+// step keeps, for each record, its value from before the first of them.
+bool TTavlinHistory::MergeIntoPrevious() {
+  const size_t count = FSteps.size();
+  if (count < 2 || FApplied != count || FSavedAt == static_cast<long long>(count - 1))
+    return false;
+  TStep& last = FSteps[count - 1];
+  TStep& previous = FSteps[count - 2];
+  if (last.MergeKey.empty() || last.MergeKey != previous.MergeKey)
+    return false;
+  std::unordered_set<const void*> known;
+  for (const TEntry& e : previous.Entries)
+    if (e.Kind == TKind::Thickness || e.Kind == TKind::HoleOut)
+      known.insert(e.Record);
+    else
+      return false;
+  for (const TEntry& e : last.Entries) {
+    if (e.Kind != TKind::Thickness && e.Kind != TKind::HoleOut)
+      return false;
+  }
+  for (const TEntry& e : last.Entries)
+    if (known.insert(e.Record).second) {
+      previous.Entries.push_back(e);
+      previous.Bytes += EntryBytes(e);
+    } else {
+      FBytes -= EntryBytes(e);
+    }
+  previous.ModifiedAfter = last.ModifiedAfter;
+  FSteps.pop_back();
+  --FApplied;
+  FTavlin.Notify([this](TTavlinListener& l) { l.HistoryChanged(&FTavlin); });
+  return true;
 }
 
 bool TTavlinHistory::CanUndo() const {
@@ -203,6 +260,7 @@ void TTavlinHistory::Apply(TStep& step, TEntry& e, bool undo) {
     in ? t.AttachObrys(As<TObrys>(e.Record)) : t.DetachObrys(As<TObrys>(e.Record));
     break;
   case TKind::ObrysBodIn:
+  case TKind::ObrysBodOut:
     in ? t.AttachObrysBod(As<TObrysBod>(e.Record)) : t.DetachObrysBod(As<TObrysBod>(e.Record));
     break;
   case TKind::SkupinaIn:
@@ -315,6 +373,7 @@ void TTavlinHistory::FreeOutside(TStep& step, bool applied) {
       t.FreeObrys(As<TObrys>(record));
       break;
     case TKind::ObrysBodIn:
+    case TKind::ObrysBodOut:
       t.FreeObrysBod(As<TObrysBod>(record));
       break;
     case TKind::SkupinaIn:
@@ -344,6 +403,8 @@ size_t TTavlinHistory::EntryBytes(const TEntry& entry) {
     return sizeof(TEntry) + sizeof(TSpoj);
   case TKind::ObrysOut:
     return sizeof(TEntry) + sizeof(TObrys);
+  case TKind::ObrysBodOut:
+    return sizeof(TEntry) + sizeof(TObrysBod);
   case TKind::SkupinaOut:
     return sizeof(TEntry) + sizeof(TSkupina);
   default:

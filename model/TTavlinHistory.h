@@ -47,6 +47,7 @@ public:
     ObrysIn,
     ObrysOut,
     ObrysBodIn,
+    ObrysBodOut,
     SkupinaIn,
     SkupinaOut,
     SkupinaSpliceIn,  // a group moved among the groups: in at its new place (its neighbours,
@@ -68,8 +69,10 @@ public:
     void* Other = nullptr; // a group, or the index of a name
   };
 
-  void BeginStep(std::string_view label);
+  void BeginStep(std::string_view label, std::string_view mergeKey = {});
   void EndStep();
+  // Takes back the changes of the open step and forgets it; the nesting of BeginStep ends.
+  void AbortStep();
   // Whether changes are being recorded now: not while a step is taken back or made again.
   bool Recording() const { return !FApplying; }
   // Notes a change; opens a step of its own when none is open.
@@ -105,6 +108,7 @@ public:
 private:
   struct TStep {
     std::string Label;
+    std::string MergeKey; // joins the step before it with the same key
     std::vector<TEntry> Entries;
     std::vector<TShortString> Names;
     std::vector<std::pair<TSkupina*, TSkupina*>> Siblings; // Prev and Next of a splice
@@ -114,6 +118,7 @@ private:
   };
 
   void CloseOpenStep();
+  bool MergeIntoPrevious();
   void Apply(TStep& step, TEntry& entry, bool undo);
   void Settle();
   void DropRedo();
@@ -128,7 +133,8 @@ private:
   size_t FApplied = 0; // the steps made; those after them are taken back
   // The state at the last save: this many steps made, or none when it cannot be reached.
   long long FSavedAt = 0;
-  std::string FPendingLabel;              // of the step that the next change opens
+  std::string FPendingLabel; // of the step that the next change opens
+  std::string FPendingMergeKey;
   int FDepth = 0;                         // nesting of BeginStep
   bool FOpen = false;                     // FSteps.back() is being recorded
   bool FImplicit = false;                 // ... and was opened by a change outside any step

@@ -22,6 +22,9 @@ public:
   virtual void UnsavedChanged(TTavlin* tavlin) {}
   // A step began, or one was taken back or made again: what Undo and Redo would do changed.
   virtual void HistoryChanged(TTavlin* tavlin) {}
+  // The document changed, or its marks did, for the first time since its ChangesSeen (not
+  // once for every change).
+  virtual void DocumentChanged(TTavlin* tavlin) {}
   // The document is being destroyed; it tells nothing more after this.
   virtual void TavlinDestroying(TTavlin* tavlin) {}
 };

@@ -1,7 +1,7 @@
 #include "shell/TTavlinEditorForm.h"
 
 #include "drawing/TCanvasWriter.h"
-#include "drawing/TEditStep.h"
+#include "editing/TEditStep.h"
 #include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
@@ -156,7 +156,6 @@ void TTavlinEditorForm::Redo() {
 void TTavlinEditorForm::ShowDocument() {
   UpdateTreeView();
   UpdateStatusBar();
-  FAsistent->RepaintAll();
 }
 
 void TTavlinEditorForm::ShowUnsaved() {
@@ -348,7 +347,6 @@ void TTavlinEditorForm::CreateBtnClick() {
   }
   UpdateTreeView();
   UpdateStatusBar();
-  FAsistent->RepaintAll();
 }
 
 void TTavlinEditorForm::DeleteBtnClick() {
@@ -366,7 +364,6 @@ void TTavlinEditorForm::DeleteBtnClick() {
     DeleteNodes(node); // with its child nodes; the tree is not rebuilt
   }
   UpdateStatusBar();
-  FAsistent->RepaintAll();
 }
 
 void TTavlinEditorForm::DissolveBtnClick() {
@@ -381,7 +378,6 @@ void TTavlinEditorForm::DissolveBtnClick() {
   SetNodeSkupina(node, nullptr);
   UpdateTreeView();
   UpdateStatusBar();
-  FAsistent->RepaintAll();
 }
 
 void TTavlinEditorForm::UpdateBtnClick() {
@@ -406,7 +402,6 @@ void TTavlinEditorForm::SloucitBtnClick() {
   }
   UpdateTreeView();
   UpdateStatusBar();
-  FAsistent->RepaintAll();
 }
 
 void TTavlinEditorForm::TreeViewEdited(QTreeWidgetItem* node, const QString& text) {
@@ -439,7 +434,7 @@ void TTavlinEditorForm::TreeViewKeyUp(int key, Qt::KeyboardModifiers shift) {
       skupina->Flags ^= MarkFlag;
       SetNodeText(node, (skupina->Flags & MarkFlag) ? MarkPrefix + node->text(0)
                                                     : NameToQString(skupina->Name.View()));
-      FAsistent->RepaintAll(); // a marked group's outlines are drawn highlighted
+      FTavlin->MarksChanged(); // a marked group's outlines are drawn highlighted
     }
     break;
   case Qt::Key_Delete:

@@ -1,7 +1,7 @@
 #include "drawing/TCanvasWriter.h"
 
-#include "drawing/TEditStep.h"
-#include "drawing/TMarkedMove.h"
+#include "editing/TEditStep.h"
+#include "editing/TMarkedMove.h"
 #include "model/TTavlinIndex.h"
 #include "tests/TestSupport.h"
 
@@ -664,11 +664,11 @@ TEST(MarkedMove, EveryRecordMovesByThePressedOnesSnappedOffsetFromTheStart) {
     EXPECT_EQ(static_cast<long double>(bod->Y), y);
   };
 
-  b.w.DragMarkedTo(b.p, move, cx + 40, cy + 61); // 40000, 61000: snapped to 40000, 60000
+  move.DragTo(b.w, b.p, cx + 40, cy + 61); // 40000, 61000: snapped to 40000, 60000
   expectAt(pressed, 40000, 60000);
   expectAt(other, 56600.5L, 68300);
   expectAt(unmarked, -30000, 0);
-  b.w.DragMarkedTo(b.p, move, cx + 89, cy - 11); // snapped to 90000, -10000: from the start
+  move.DragTo(b.w, b.p, cx + 89, cy - 11); // snapped to 90000, -10000: from the start
   expectAt(pressed, 90000, -10000);
   expectAt(other, 106600.5L, -1700);
   b.Hover(1, 107, -2);
@@ -677,7 +677,7 @@ TEST(MarkedMove, EveryRecordMovesByThePressedOnesSnappedOffsetFromTheStart) {
   EXPECT_EQ(b.p.ActiveBod, nullptr); // nothing left where `other` was a move ago
 
   b.p.Catch = false;
-  b.w.DragMarkedTo(b.p, move, cx + 2, cy + 1);
+  move.DragTo(b.w, b.p, cx + 2, cy + 1);
   expectAt(pressed, 2000, 1000);
   expectAt(other, 18600.5L, 9300);
   move.MoveTo(3400, -1300); // back to the start: everything back
@@ -690,7 +690,7 @@ TEST(MarkedMove, EveryRecordMovesByThePressedOnesSnappedOffsetFromTheStart) {
   b.t.MarkObrys(o2);
   ASSERT_TRUE(move.StartObrysy(&b.t, o1->FirstBod)); // the vertex at 1000, 0
   b.p.Catch = true;
-  b.w.DragMarkedTo(b.p, move, cx + 4, cy + 6);
+  move.DragTo(b.w, b.p, cx + 4, cy + 6);
   const auto vertexAt = [](TObrysBod* v, long double x, long double y) {
     EXPECT_EQ(static_cast<long double>(v->X), x);
     EXPECT_EQ(static_cast<long double>(v->Y), y);

@@ -1,14 +1,23 @@
 #include "views/TTavlinPohledAsistent.h"
 
+#include "drawing/TCanvasWriter.h"
+#include "model/TTavlin.h"
 #include "views/TTavlinPohledForm.h"
 
 #include <QObject>
+#include <QTimer>
 
 TTavlinPohledAsistent::TTavlinPohledAsistent(TCanvasWriter* canvasWriter)
-    : FCanvasWriter(canvasWriter), FContext(std::make_unique<QObject>()) {}
+    : FCanvasWriter(canvasWriter), FContext(std::make_unique<QObject>()) {
+  FTavlin = canvasWriter ? canvasWriter->Document : nullptr;
+  if (FTavlin)
+    FTavlin->AddListener(this);
+}
 
 // The windows stay with their owner; only the list goes.
 TTavlinPohledAsistent::~TTavlinPohledAsistent() {
+  if (FTavlin)
+    FTavlin->RemoveListener(this);
   while (FPohledy) {
     TPohledItem* next = FPohledy->Next;
     delete FPohledy;
@@ -52,4 +61,18 @@ void TTavlinPohledAsistent::RepaintAll() {
   for (TPohledItem* item = FPohledy; item; item = item->Next)
     if (item->Form && item->Form->isVisible())
       item->Form->InvalidateView();
+}
+
+// The views repaint at the first change; the document tells of the next one only once the
+// event that made this one is over, so that a million marks made at once repaint once.
+void TTavlinPohledAsistent::DocumentChanged(TTavlin*) {
+  RepaintAll();
+  QTimer::singleShot(0, FContext.get(), [this] {
+    if (FTavlin)
+      FTavlin->ChangesSeen();
+  });
+}
+
+void TTavlinPohledAsistent::TavlinDestroying(TTavlin*) {
+  FTavlin = nullptr;
 }

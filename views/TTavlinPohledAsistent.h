@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TTavlinListener.h"
+
 #include <memory>
 
 class QObject;
@@ -15,12 +17,12 @@ struct TPohledItem {
 };
 
 // The keeper of one document's view windows: opens them, forgets a closed one and asks every
-// visible one to repaint after an edit. It owns the list items, not the windows: a view
-// window belongs to the document window that opened it.
-class TTavlinPohledAsistent {
+// visible one to repaint after the document changed, whoever changed it. It owns the list
+// items, not the windows: a view window belongs to the document window that opened it.
+class TTavlinPohledAsistent final : private TTavlinListener {
 public:
   explicit TTavlinPohledAsistent(TCanvasWriter* canvasWriter);
-  virtual ~TTavlinPohledAsistent();
+  ~TTavlinPohledAsistent() override;
   TTavlinPohledAsistent(const TTavlinPohledAsistent&) = delete;
   TTavlinPohledAsistent& operator=(const TTavlinPohledAsistent&) = delete;
 
@@ -34,8 +36,12 @@ public:
   TCanvasWriter* GetCanvasWriter() const { return FCanvasWriter; }
 
 private:
+  void DocumentChanged(TTavlin* tavlin) override;
+  void TavlinDestroying(TTavlin* tavlin) override;
+
   TPohledItem* FPohledy = nullptr;
   TCanvasWriter* FCanvasWriter;
+  TTavlin* FTavlin = nullptr; // the writer's document, while it lives
   // Receives the destruction of the listed windows; going with the assistant, it cuts those
   // connections.
   std::unique_ptr<QObject> FContext;

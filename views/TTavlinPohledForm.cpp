@@ -315,12 +315,8 @@ void TTavlinPohledForm::ComboBoxModulKeyDown(int key) {
 
 void TTavlinPohledForm::ComboTloustkaChange() {
   FWorkBox->SetThicknessText(ComboTloustka->currentText());
-  if (FAsistent)
-    FAsistent->RepaintAll();
 }
 
 void TTavlinPohledForm::ComboHoleOutChange() {
   FWorkBox->SetHoleText(ComboHoleOut->currentText());
-  if (FAsistent)
-    FAsistent->RepaintAll();
 }

@@ -3,6 +3,12 @@
 #include "drawing/TCanvasPass.h"
 #include "drawing/TCanvasWriter.h"
 #include "drawing/TavlinColors.h"
+#include "editing/TEditStep.h"
+#include "editing/TEditTool.h"
+#include "editing/TModeTool.h"
+#include "editing/TObrysyTool.h"
+#include "editing/TSpojeTool.h"
+#include "editing/TViewTool.h"
 #include "model/TTavlin.h"
 #include "platform/Rounding.h"
 #include "platform/qt/TQtCanvas.h"
@@ -18,11 +24,107 @@
 namespace {
 
 constexpr int Margin = 5;
-// A rectangle dragged out less than this many pixels both across and down is a click.
-constexpr int BandMinimum = 3;
 
-bool AddsToMarks(Qt::KeyboardModifiers shift) {
-  return shift & (Qt::ShiftModifier | Qt::ControlModifier);
+uint8_t ToolModifiers(Qt::KeyboardModifiers modifiers) {
+  uint8_t m = 0;
+  if (modifiers & Qt::ShiftModifier)
+    m |= TToolModifier::Shift;
+  if (modifiers & Qt::ControlModifier)
+    m |= TToolModifier::Ctrl;
+  if (modifiers & Qt::AltModifier)
+    m |= TToolModifier::Alt;
+  return m;
+}
+
+uint8_t ToolButtons(Qt::MouseButtons buttons) {
+  uint8_t b = 0;
+  if (buttons & Qt::LeftButton)
+    b |= TToolButtons::Left;
+  if (buttons & Qt::RightButton)
+    b |= TToolButtons::Right;
+  if (buttons & Qt::MiddleButton)
+    b |= TToolButtons::Middle;
+  return b;
+}
+
+TToolButton ToolButton(Qt::MouseButton button) {
+  switch (button) {
+  case Qt::LeftButton:
+    return TToolButton::Left;
+  case Qt::RightButton:
+    return TToolButton::Right;
+  case Qt::MiddleButton:
+    return TToolButton::Middle;
+  default:
+    return TToolButton::None;
+  }
+}
+
+TToolEvent ToolMouseEvent(TToolEvent::TKind kind, const QMouseEvent& event) {
+  TToolEvent e;
+  e.Kind = kind;
+  e.Button = kind == TToolEvent::TKind::Move ? TToolButton::None : ToolButton(event.button());
+  e.Buttons = ToolButtons(event.buttons());
+  e.Modifiers = ToolModifiers(event.modifiers());
+  const QPoint p = event.position().toPoint();
+  e.X = p.x();
+  e.Y = p.y();
+  return e;
+}
+
+TToolEvent ToolKeyEvent(const QKeyEvent& event) {
+  const int key = event.key();
+  TToolKey k = TToolKey::Other;
+  char letter = 0;
+  switch (key) {
+  case Qt::Key_Space:
+    k = TToolKey::Space;
+    break;
+  case Qt::Key_Insert:
+    k = TToolKey::Insert;
+    break;
+  case Qt::Key_Delete:
+    k = TToolKey::Delete;
+    break;
+  case Qt::Key_Home:
+    k = TToolKey::Home;
+    break;
+  case Qt::Key_Escape:
+    k = TToolKey::Escape;
+    break;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    k = TToolKey::Enter;
+    break;
+  case Qt::Key_Backspace:
+    k = TToolKey::Backspace;
+    break;
+  case Qt::Key_Left:
+    k = TToolKey::Left;
+    break;
+  case Qt::Key_Right:
+    k = TToolKey::Right;
+    break;
+  case Qt::Key_Up:
+    k = TToolKey::Up;
+    break;
+  case Qt::Key_Down:
+    k = TToolKey::Down;
+    break;
+  case Qt::Key_Plus:
+    k = TToolKey::Plus;
+    break;
+  case Qt::Key_Minus:
+    k = TToolKey::Minus;
+    break;
+  default:
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+      k = TToolKey::Letter;
+      letter = static_cast<char>('A' + (key - Qt::Key_A));
+    }
+    break;
+  }
+  return TToolEvent::KeyDown(k, ToolModifiers(event.modifiers()), letter);
 }
 
 bool IsDigit(QChar c) {
@@ -35,7 +137,11 @@ bool IsNonZeroDigit(QChar c) {
 } // namespace
 
 TWorkBox::TWorkBox(QWidget* owner)
-    : QWidget(owner), FPohled(DefaultPohled()), FGuard(nullptr, FPohled) {
+    : QWidget(owner), FPohled(DefaultPohled()), FGuard(nullptr, FPohled),
+      FViewTool(std::make_unique<TViewTool>(static_cast<TToolHost&>(*this))),
+      FSpojeTool(std::make_unique<TSpojeTool>(static_cast<TToolHost&>(*this))),
+      FObrysyTool(std::make_unique<TObrysyTool>(static_cast<TToolHost&>(*this))),
+      FModeTool(FViewTool.get()) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   // Every move runs the hit test, not only moves with a button held.
@@ -43,7 +149,10 @@ TWorkBox::TWorkBox(QWidget* owner)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TWorkBox::~TWorkBox() = default;
+// The tools end their gestures while the box is still whole.
+TWorkBox::~TWorkBox() {
+  EndGesture();
+}
 
 void TWorkBox::SetCanvasWriter(TCanvasWriter* writer) {
   if (writer != FCanvasWriter) {
@@ -63,13 +172,61 @@ void TWorkBox::ChangeActive() {
 }
 
 void TWorkBox::SetEditMode(uint8_t mode) {
+  TEditTool* const tools[] = {FViewTool.get(), FSpojeTool.get(), FObrysyTool.get()};
+  TEditTool* const tool = mode < 3 ? tools[mode] : nullptr;
+  if (tool != FModeTool && FModeTool)
+    FModeTool->Finish();
+  FModeTool = tool;
   FPohled.EditMode = mode;
-  if (mode == 0)
-    setCursor(Qt::PointingHandCursor);
-  else if (mode == 1 || mode == 2)
-    setCursor(Qt::CrossCursor);
+  ToolChanged();
   ChangeActive();
   Invalidate();
+}
+
+TEditTool* TWorkBox::GetActiveTool() const {
+  return FChosenTool ? FChosenTool.get() : FModeTool;
+}
+
+void TWorkBox::ChooseTool(std::unique_ptr<TEditTool> tool) {
+  if (FChosenTool)
+    FChosenTool->Finish();
+  FChosenTool = std::move(tool);
+  ToolChanged();
+  update();
+}
+
+void TWorkBox::DropChosenTool() {
+  ChooseTool(nullptr);
+}
+
+// The cursor and the hint follow the tool at work; a mode without a tool keeps the cursor.
+void TWorkBox::ToolChanged() {
+  TEditTool* const tool = GetActiveTool();
+  if (tool)
+    SetCursor(tool->Cursor());
+  SetHint(tool ? tool->Hint() : std::string());
+}
+
+void TWorkBox::SetCursor(TToolCursor cursor) {
+  switch (cursor) {
+  case TToolCursor::Hand:
+    setCursor(Qt::PointingHandCursor);
+    break;
+  case TToolCursor::Cross:
+    setCursor(Qt::CrossCursor);
+    break;
+  case TToolCursor::Arrow:
+    setCursor(Qt::ArrowCursor);
+    break;
+  }
+}
+
+void TWorkBox::SetHint(const std::string& hint) {
+  if (hint == FHint)
+    return;
+  FHint = hint;
+  if (FOnHintChange)
+    FOnHintChange(this);
 }
 
 void TWorkBox::SetZoom(uint16_t zoom) {
@@ -115,11 +272,17 @@ void TWorkBox::SetModulText(const QString& text) {
   SetModul(static_cast<int32_t>(ReadNumber(text, true, 7)));
 }
 
+std::string TWorkBox::TypingKey(const char* box) const {
+  return std::string(box) + '@' + std::to_string(reinterpret_cast<uintptr_t>(this)) + '#' +
+         std::to_string(FCanvasWriter->Document->GetMarkCount());
+}
+
 void TWorkBox::SetThicknessText(const QString& text) {
   const uint32_t thickness = ReadNumber(text, false, 7);
   if (!FCanvasWriter || !FCanvasWriter->Document)
     return;
-  TEditStep step(FCanvasWriter->Document, "tloušťka spojů");
+  TEditStep step;
+  step.Begin(FCanvasWriter->Document, "tloušťka spojů", TypingKey("thickness"));
   FCanvasWriter->Document->SetThicknessOfMarked(static_cast<long double>(thickness));
 }
 
@@ -127,7 +290,8 @@ void TWorkBox::SetHoleText(const QString& text) {
   const uint32_t hole = ReadNumber(text, false, 7);
   if (!FCanvasWriter || !FCanvasWriter->Document)
     return;
-  TEditStep step(FCanvasWriter->Document, "velikost díry");
+  TEditStep step;
+  step.Begin(FCanvasWriter->Document, "velikost díry", TypingKey("hole"));
   FCanvasWriter->Document->SetHoleOfMarked(static_cast<long double>(hole));
 }
 
@@ -180,6 +344,9 @@ void TWorkBox::Paint() {
   canvas.Rectangle(1, 1, width() - 1, height() - 1);
   if (!FCanvasWriter)
     return;
+  // The picture now shows the document as it is: its next change must repaint the views again.
+  if (FCanvasWriter->Document)
+    FCanvasWriter->Document->ChangesSeen();
   SetViewportToBox();
   FPicture = FPohled;
   const TCanvasPass pass(*FCanvasWriter, canvas);
@@ -219,23 +386,10 @@ void TWorkBox::paintEvent(QPaintEvent*) {
     Paint();
   QPainter painter(this);
   painter.drawImage(0, 0, FBuffer);
-  if (FBanding)
-    DrawBand(painter);
-}
-
-// Dotted, one pixel wide, over every pixel of the rectangle's edges.
-void TWorkBox::DrawBand(QPainter& painter) {
-  TQtCanvas canvas(painter);
-  canvas.SetPenStyle(TPenStyle::psDot);
-  canvas.SetPenColor(TavlinColors::Black);
-  const int left = std::min(FPressAt.x(), FBandTo.x()), right = std::max(FPressAt.x(), FBandTo.x());
-  const int top = std::min(FPressAt.y(), FBandTo.y()), bottom = std::max(FPressAt.y(), FBandTo.y());
-  // Each side stops short of the corner where the next one starts.
-  canvas.MoveTo(left, top);
-  canvas.LineTo(right, top);
-  canvas.LineTo(right, bottom);
-  canvas.LineTo(left, bottom);
-  canvas.LineTo(left, top);
+  if (const TEditTool* tool = GetActiveTool()) {
+    TQtCanvas canvas(painter);
+    tool->DrawOverlay(canvas);
+  }
 }
 
 // A hidden view is left out when the views of the document repaint, so it may show an old
@@ -245,48 +399,43 @@ void TWorkBox::showEvent(QShowEvent* event) {
   Invalidate();
 }
 
-void TWorkBox::RepaintAllViews() {
-  if (FAsistent)
-    FAsistent->RepaintAll();
-}
-
 void TWorkBox::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const TToolEvent e = ToolMouseEvent(TToolEvent::TKind::Press, *event);
   if (event->button() == Qt::MiddleButton)
-    BeginMiddlePan(p.x(), p.y());
+    BeginMiddlePan(e.X, e.Y);
   else
-    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    MouseDown(e);
 }
 
 void TWorkBox::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseMove(event->modifiers(), event->buttons(), p.x(), p.y());
+  MouseMove(ToolMouseEvent(TToolEvent::TKind::Move, *event));
 }
 
 void TWorkBox::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton)
     EndMiddlePan();
   else
-    MouseUp(event->buttons());
+    MouseUp(ToolMouseEvent(TToolEvent::TKind::Release, *event));
 }
 
 void TWorkBox::keyPressEvent(QKeyEvent* event) {
-  // Every key stops here, the repeats of a held key included; only four of them act.
-  KeyDown(event->key());
+  // Every key stops here, the repeats of a held key included.
+  KeyDown(ToolKeyEvent(*event));
   event->accept();
 }
 
-void TWorkBox::MouseMove(Qt::KeyboardModifiers, Qt::MouseButtons buttons, int x, int y) {
+void TWorkBox::MouseMove(const TToolEvent& event) {
   setFocus(Qt::MouseFocusReason);
   // An unbound box has nothing to find or move.
   if (!FCanvasWriter)
     return;
+  const int x = event.X, y = event.Y;
   FMouseAt = QPoint(x, y);
   FMouseKnown = true;
   // The view moves first, so that the hit test and the report see the board now under the
   // mouse; the whole view is repainted then, and no hover feedback is drawn on the old one.
   if (FMiddlePanning)
-    PanWithMiddle(buttons, x, y);
+    PanWithMiddle(event.Buttons & TToolButtons::Middle ? Qt::MiddleButton : Qt::NoButton, x, y);
   FCanvasWriter->FindActive(FPohled, x, y);
   if (!FPohled.Panning && !FPohled.ButtonDown && !FMiddlePanning) {
     if ((FPohled.BodChanged || FPohled.ObrysBodChanged) && FPohled.PointMode == PointOne)
@@ -296,38 +445,16 @@ void TWorkBox::MouseMove(Qt::KeyboardModifiers, Qt::MouseButtons buttons, int x,
   }
   FCanvasWriter->SetMousePos(FPohled, x, y);
   ChangeActive();
-  if (!(buttons & Qt::LeftButton))
-    return;
-  if (FPohled.EditMode == EditView) {
-    FCanvasWriter->PanTo(FPohled, x, y);
-    Invalidate();
-  } else if (FPohled.EditMode == EditSpoje || FPohled.EditMode == EditObrysy) {
-    DragWithLeft(x, y);
-  }
+  if (TEditTool* tool = GetActiveTool())
+    tool->Move(event);
 }
 
-// The rectangle being dragged out follows the mouse over the picture as it is; otherwise the
-// marked objects move together, or the one record held. The marked objects stay put until the
-// mouse leaves the pixel of the press, so that a click on one of them moves nothing.
-void TWorkBox::DragWithLeft(int x, int y) {
-  if (QPoint(x, y) != FPressAt)
-    FMovedSincePress = true;
-  if (FBanding) {
-    FBandTo = QPoint(x, y);
-    update();
-    return;
-  }
-  if (!FMarkedMove.IsActive())
-    FCanvasWriter->DragTo(FPohled, x, y);
-  else if (FMovedSincePress)
-    FCanvasWriter->DragMarkedTo(FPohled, FMarkedMove, x, y);
-  RepaintAllViews();
-}
-
-void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+// A press while the view is held (another button down, or the space bar since the last
+// release) leaves the drag target and the marks as they are.
+void TWorkBox::MouseDown(const TToolEvent& event) {
   setFocus(Qt::MouseFocusReason);
   if (FCanvasWriter) {
-    FMouseAt = QPoint(x, y);
+    FMouseAt = QPoint(event.X, event.Y);
     FMouseKnown = true;
   }
   if (!FPohled.ButtonDown && FCanvasWriter) {
@@ -335,203 +462,74 @@ void TWorkBox::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
     FPohled.DragY = nullptr;
     FPohled.DragBod = nullptr;
     FPohled.DragObrysBod = nullptr;
-    if (button == Qt::RightButton) {
-      FCanvasWriter->CenterAt(FPohled, x, y);
-      DrawCrossNow(x, y);
-      ShowCross(x, y);
-    } else if (button == Qt::LeftButton) {
-      EndGesture(); // in case the release of an earlier press never came
-      FPressAt = QPoint(x, y);
-      FPressShift = shift;
-      FMovedSincePress = false;
-      if (FPohled.EditMode == EditView) {
-        FCanvasWriter->SetAnchor(FPohled, x, y);
-        FPohled.Panning = true;
-      } else if (FPohled.EditMode == EditSpoje) {
-        LeftDownSpoje(shift);
-      } else if (FPohled.EditMode == EditObrysy) {
-        LeftDownObrysy(shift);
-      }
-      FBanding = (FPohled.EditMode == EditSpoje || FPohled.EditMode == EditObrysy) &&
-                 FCanvasWriter->Document && NothingActive();
-      FBandTo = FPressAt;
+    if (event.Button == TToolButton::Right) {
+      FCanvasWriter->CenterAt(FPohled, event.X, event.Y);
+      DrawCrossNow(event.X, event.Y);
+      ShowCross(event.X, event.Y);
     }
   }
+  if (FCanvasWriter && event.Button != TToolButton::Right)
+    if (TEditTool* tool = GetActiveTool())
+      tool->Press(event);
   FPohled.ButtonDown = true;
-  if (button == Qt::LeftButton)
-    BeginDragStep();
 }
 
-// Whether the press found nothing of its edit mode under the mouse: empty board, where a
-// rectangle is dragged out.
-bool TWorkBox::NothingActive() const {
-  if (FPohled.EditMode == EditSpoje)
-    return !FPohled.ActiveBod && !FPohled.ActiveSpoj;
-  if (FPohled.EditMode == EditObrysy)
-    return !FPohled.ActiveObrysBod && !FPohled.ActiveObrys;
-  return false;
-}
-
-// A left press that holds something to drag opens the drag's step, up to the release. So does
-// the press after the space key, which drags the new point.
-void TWorkBox::BeginDragStep() {
-  if (!FCanvasWriter || FDragStep.IsOpen() ||
-      (FPohled.EditMode != EditSpoje && FPohled.EditMode != EditObrysy))
-    return;
-  const char* label = nullptr;
-  if (FMarkedMove.IsActive())
-    label = "přesun označených";
-  else if (FPohled.DragObrysBod)
-    label = "přesun vrcholu obrysu";
-  else if (FPohled.DragX || FPohled.DragY)
-    label = "přesun bodu";
-  if (label)
-    FDragStep.Begin(FCanvasWriter->Document, label);
-}
-
-// A marked point is dragged; an unmarked one is only marked by this press. A press on one of
-// several marked points moves all of them and leaves the marks as they are until the release.
-void TWorkBox::LeftDownSpoje(Qt::KeyboardModifiers shift) {
-  TTavlin* document = FCanvasWriter->Document;
-  if (!document)
-    return;
-  TBod* bod = FPohled.ActiveBod;
-  if (bod && (bod->Flags & MarkFlag)) {
-    FPohled.DragX = &bod->X;
-    FPohled.DragY = &bod->Y;
-    FPohled.DragBod = bod;
-    if (FMarkedMove.StartBody(document, bod))
-      return;
-  }
-  MarkAtPressSpoje(shift);
-}
-
-// With Shift or Ctrl the point and the connection under the mouse are added to the marks;
-// without, they alone are marked, or the whole net of a connection that was marked already.
-void TWorkBox::MarkAtPressSpoje(Qt::KeyboardModifiers shift) {
-  TTavlin* document = FCanvasWriter ? FCanvasWriter->Document : nullptr;
-  if (!document)
-    return;
-  TBod* bod = FPohled.ActiveBod;
-  TSpoj* spoj = FPohled.ActiveSpoj;
-  if (AddsToMarks(shift)) {
-    document->MarkBod(bod);
-    document->MarkSpoj(spoj);
-  } else {
-    document->MarkOnlyBod(bod);
-    if (spoj && (spoj->Flags & MarkFlag))
-      document->MarkNet(spoj);
-    else
-      document->MarkOnlySpoj(spoj);
-  }
-  RepaintAllViews();
-}
-
-// A vertex of a marked outline is dragged, with the vertices of the other marked outlines if
-// there are any.
-void TWorkBox::LeftDownObrysy(Qt::KeyboardModifiers shift) {
-  TTavlin* document = FCanvasWriter->Document;
-  if (!document)
-    return;
-  TObrysBod* vertex = FPohled.ActiveObrysBod;
-  if (vertex && vertex->Obrys && (vertex->Obrys->Flags & MarkFlag)) {
-    FPohled.DragX = &vertex->X;
-    FPohled.DragY = &vertex->Y;
-    FPohled.DragObrysBod = vertex;
-    if (FMarkedMove.StartObrysy(document, vertex))
-      return;
-  }
-  MarkAtPressObrysy(shift);
-}
-
-// Only the outline under the mouse stays marked. A press on empty board with Shift or Ctrl
-// keeps the marks, so that a rectangle dragged out from there adds to them.
-void TWorkBox::MarkAtPressObrysy(Qt::KeyboardModifiers shift) {
-  TTavlin* document = FCanvasWriter ? FCanvasWriter->Document : nullptr;
-  if (!document)
-    return;
-  if (!AddsToMarks(shift) || !NothingActive())
-    document->MarkOnlyObrys(FPohled.ActiveObrys);
-  RepaintAllViews();
-}
-
-void TWorkBox::MouseUp(Qt::MouseButtons stillDown) {
+void TWorkBox::MouseUp(const TToolEvent& event) {
   FPohled.ButtonDown = false;
   FPohled.Panning = false;
-  if (!(stillDown & Qt::LeftButton))
-    EndLeftDrag();
+  if (FCanvasWriter)
+    if (TEditTool* tool = GetActiveTool())
+      tool->Release(event);
   Invalidate();
 }
 
-// The release of the left button. A rectangle marks what it holds, unless it is so small that
-// it was a click; a press on one of several marked objects that never moved was a click too,
-// and marks as a press elsewhere does. The drag's step ends here.
-void TWorkBox::EndLeftDrag() {
-  if (FBanding) {
-    FBanding = false;
-    const QPoint size = FBandTo - FPressAt;
-    if (std::abs(size.x()) >= BandMinimum || std::abs(size.y()) >= BandMinimum) {
-      FCanvasWriter->MarkInside(FPohled, FPressAt.x(), FPressAt.y(), FBandTo.x(), FBandTo.y());
-      RepaintAllViews();
-    }
-    update();
-  }
-  if (FMarkedMove.IsActive()) {
-    FMarkedMove.Stop();
-    if (!FMovedSincePress && FPohled.EditMode == EditSpoje)
-      MarkAtPressSpoje(FPressShift);
-    else if (!FMovedSincePress && FPohled.EditMode == EditObrysy)
-      MarkAtPressObrysy(FPressShift);
-  }
-  FDragStep.End();
-}
-
-// Whatever a left press started ends without effect: the view leaves its document, or a
+// Whatever the tools started ends without further effect: the view leaves its document, or a
 // release went missing.
 void TWorkBox::EndGesture() {
-  if (FBanding)
-    update();
-  FBanding = false;
-  FMarkedMove.Stop();
-  FDragStep.End();
+  if (FChosenTool)
+    FChosenTool->Finish();
+  if (FModeTool)
+    FModeTool->Finish();
 }
 
 void TWorkBox::DeleteMarked() {
-  if (!FCanvasWriter || !FCanvasWriter->Document ||
-      (FPohled.EditMode != EditSpoje && FPohled.EditMode != EditObrysy))
+  if (!FCanvasWriter)
     return;
-  {
-    TEditStep step(FCanvasWriter->Document, "smazání označených");
-    FCanvasWriter->DeleteMarked(FPohled);
-  }
-  RepaintAllViews();
-  Invalidate();
+  if (TEditTool* tool = FModeTool)
+    tool->Key(TToolEvent::KeyDown(TToolKey::Delete));
 }
 
-// The keyboard edits also change what the other views of the document show, so they ask all of
-// them to repaint, not only this one.
-void TWorkBox::KeyDown(int key) {
-  const bool editing = FCanvasWriter && FPohled.EditMode == EditSpoje;
-  if (key == Qt::Key_Space) {
-    if (editing) {
-      TEditStep step(FCanvasWriter->Document, "přidání bodu");
-      FCanvasWriter->AddBodAtMouse(FPohled);
-      RepaintAllViews();
-    }
-    FPohled.ButtonDown = true;
+void TWorkBox::RepaintAllViews() {
+  if (FAsistent)
+    FAsistent->RepaintAll();
+  else
     Invalidate();
-  } else if (key == Qt::Key_Insert) {
-    if (editing) {
-      TEditStep step(FCanvasWriter->Document, "rozdělení spoje");
-      FCanvasWriter->SplitSpojAtMouse(FPohled);
-      RepaintAllViews();
-    }
-    Invalidate();
-  } else if (key == Qt::Key_Delete) {
-    DeleteMarked();
-  } else if (key == Qt::Key_Home) {
+}
+
+// Home is the box's own; Esc takes back the gesture under way, or else gives the input back
+// from a chosen tool to the mode's. Without a tool nothing is edited, but the space bar still
+// holds the view for the next press, as in every mode.
+void TWorkBox::KeyDown(const TToolEvent& event) {
+  if (event.Key == TToolKey::Home) {
     ZoomToFit();
+    return;
   }
+  if (FCanvasWriter && FChosenTool) {
+    if (FChosenTool->Key(event))
+      return;
+    if (event.Key == TToolKey::Escape) {
+      DropChosenTool();
+      return;
+    }
+  }
+  if (FCanvasWriter && FModeTool) {
+    FModeTool->Key(event);
+    return;
+  }
+  if (event.Key == TToolKey::Space)
+    TModeTool::HoldView(FPohled);
+  if (event.Key == TToolKey::Space || event.Key == TToolKey::Insert)
+    Invalidate();
 }
 
 // The cross marks the board point that the picture on the screen shows under the press. That

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "drawing/TBoardUnits.h"
-#include "drawing/TEditStep.h"
-#include "drawing/TMarkedMove.h"
 #include "drawing/TPohled.h"
 #include "drawing/TPohledGuard.h"
 #include "drawing/TWheelSteps.h"
+#include "editing/TToolEvent.h"
+#include "editing/TToolHost.h"
 
 #include <QCursor>
 #include <QImage>
@@ -15,8 +15,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 class TCanvas;
+class TEditTool;
 class TCanvasWriter;
 class TTavlinPohledAsistent;
 
@@ -25,24 +28,25 @@ using TChangeActiveEvent = std::function<void(QObject* sender, TPohled pohled)>;
 // Handler of the work box's other reports: the sender only.
 using TNotifyEvent = std::function<void(QObject* sender)>;
 
-// The control that shows one view of a document and turns mouse and key input into hit tests,
-// marks, drags, pans and keyboard edits. It owns its view record and draws through the
-// document's shared writer.
+// The control that shows one view of a document. It owns its view record, draws through the
+// document's shared writer and runs the hit test on every move; what the mouse and the keys do
+// to the board is done by the tool of the edit mode (or a tool chosen beside it), to which the
+// box hands its input as plain events, and whose overlay it paints over the picture.
 //
 // Qt paints a widget only from its paint event, while the hover feedback and the cross of a
 // right press must appear at once on top of the picture already shown. So the picture lives in a
 // back buffer: the full pass redraws the buffer when it has been invalidated, the immediate
 // drawing goes straight into the buffer, and the paint event only copies it to the screen. The
-// rectangle dragged out to mark objects is drawn by the paint event over the copy, so that it
-// moves without redrawing the board and leaves no trace.
+// tool's overlay (the rectangle dragged out to mark objects) is drawn by the paint event over
+// the copy, so that it moves without redrawing the board and leaves no trace.
 //
-// Every edit made here is one step of the document's undo history: a drag from the press to
-// the release, a key, a number typed into a box.
+// Every edit is one step of the document's undo history: a drag from the press to the release,
+// a key, a number typed into a box (typed key by key into one box, one step).
 //
 // The wheel zooms at the mouse (with Shift it pans across, with Ctrl up and down, and a
 // touchpad's movement pans), the middle button drags the view in every edit mode and the Home
 // key fits the whole board into the box; none of them marks or edits anything.
-class TWorkBox : public QWidget {
+class TWorkBox : public QWidget, private TToolHost {
   Q_OBJECT
 public:
   explicit TWorkBox(QWidget* owner = nullptr);
@@ -60,9 +64,20 @@ public:
   // Reported when the cross of a right press appears or goes, which changes what Measure gives
   // without a move of the mouse.
   void SetOnMeasureChange(TNotifyEvent handler) { FOnMeasureChange = std::move(handler); }
+  // Reported when the hint of the tool at work changes.
+  void SetOnHintChange(TNotifyEvent handler) { FOnHintChange = std::move(handler); }
 
-  // 0 view, 1 connections, 2 outlines.
+  // 0 view, 1 connections, 2 outlines: the tool of that mode; any other value chooses none, and
+  // nothing is edited.
   void SetEditMode(uint8_t mode);
+  // A tool beside the mode's, taking the input first until Esc (or the next chosen tool, or
+  // none) gives it back to the mode's tool. The box owns it.
+  void ChooseTool(std::unique_ptr<TEditTool> tool);
+  TEditTool* GetChosenTool() const { return FChosenTool.get(); }
+  // The tool that gets the input now: the chosen one, else the mode's, else none.
+  TEditTool* GetActiveTool() const;
+  // The one-line hint of the tool at work.
+  const std::string& GetHint() const { return FHint; }
   // 11 to 1000 %; anything else is ignored.
   void SetZoom(uint16_t zoom);
   // 11 to 100000 board units; anything else is ignored.
@@ -91,7 +106,7 @@ public:
   TMeasure Measure() const;
 
   // The view window sets the point mode, grid and snapping here directly.
-  TPohled& Pohled() { return FPohled; }
+  TPohled& Pohled() override { return FPohled; }
   const TPohled& Pohled() const { return FPohled; }
 
   // Asks for a full repaint: the buffer is redrawn at the next paint event.
@@ -115,22 +130,22 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
 
 private:
+  // The tool's view of the box.
+  TCanvasWriter& Writer() override { return *FCanvasWriter; }
+  void RepaintView() override { Invalidate(); }
+  void RepaintAllViews() override;
+  void OverlayChanged() override { update(); }
+  void SetCursor(TToolCursor cursor) override;
+  void SetHint(const std::string& hint) override;
+
   void Paint();
-  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  void MouseMove(Qt::KeyboardModifiers shift, Qt::MouseButtons buttons, int x, int y);
-  void MouseUp(Qt::MouseButtons stillDown);
-  void KeyDown(int key);
-  void LeftDownSpoje(Qt::KeyboardModifiers shift);
-  void LeftDownObrysy(Qt::KeyboardModifiers shift);
-  void MarkAtPressSpoje(Qt::KeyboardModifiers shift);
-  void MarkAtPressObrysy(Qt::KeyboardModifiers shift);
-  bool NothingActive() const;
-  void BeginDragStep();
-  void DragWithLeft(int x, int y);
-  void EndLeftDrag();
+  void MouseDown(const TToolEvent& event);
+  void MouseMove(const TToolEvent& event);
+  void MouseUp(const TToolEvent& event);
+  void KeyDown(const TToolEvent& event);
+  void DropChosenTool();
+  void ToolChanged();
   void EndGesture();
-  void DrawBand(QPainter& painter);
-  void RepaintAllViews();
   void DrawChangesNow();
   void DrawCrossNow(int x, int y);
   void ShowCross(int x, int y);
@@ -146,11 +161,14 @@ private:
   void SetViewportToBox();
   bool BufferIsCurrent() const;
   static uint32_t ReadNumber(const QString& text, bool skipZeros, int maxDigits);
+  // The merge key of a number typed into one of the boxes: the same box on the same marks.
+  std::string TypingKey(const char* box) const;
 
   TCanvasWriter* FCanvasWriter = nullptr;
   TChangeActiveEvent FOnChangeActive;
   TNotifyEvent FOnZoomChange;
   TNotifyEvent FOnMeasureChange;
+  TNotifyEvent FOnHintChange;
   TPohled FPohled;
   TTavlinPohledAsistent* FAsistent = nullptr;
   // Drops this view's references to records the document frees; after FPohled, which it
@@ -159,16 +177,14 @@ private:
   QImage FBuffer;
   bool FBufferStale = true;
 
-  // What a left press started, kept until its release. A drag is one step of the document's
-  // history; a press on one of several marked objects moves all of them, and only a press that
-  // comes to nothing more than a click marks as a press does elsewhere.
-  TEditStep FDragStep;
-  TMarkedMove FMarkedMove;
-  QPoint FPressAt;
-  Qt::KeyboardModifiers FPressShift;
-  bool FMovedSincePress = false;
-  bool FBanding = false; // a rectangle is being dragged out from FPressAt to FBandTo
-  QPoint FBandTo;
+  // The tools of the edit modes, the one of the current mode (none for a mode without one)
+  // and a tool chosen beside it.
+  std::unique_ptr<TEditTool> FViewTool;
+  std::unique_ptr<TEditTool> FSpojeTool;
+  std::unique_ptr<TEditTool> FObrysyTool;
+  TEditTool* FModeTool = nullptr;
+  std::unique_ptr<TEditTool> FChosenTool;
+  std::string FHint;
 
   // The last pixel the mouse was seen on in the box, by a move, a press or the wheel.
   QPoint FMouseAt;

@@ -4,6 +4,7 @@
 #include "model/TTavlinListener.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The marked objects of a document moved together while the mouse drags one of them: the
@@ -14,6 +15,9 @@
 // marked records only. Whatever the document frees meanwhile (a deletion from another window,
 // an undo) is left alone from then on; the moves go through the document, which keeps its
 // spatial index exact.
+class TCanvasWriter;
+struct TPohled;
+
 class TMarkedMove final : private TTavlinListener {
 public:
   TMarkedMove() = default;
@@ -35,6 +39,9 @@ public:
   // Moves every record by the offset that takes the pressed record from where it lay at the
   // start to (x, y); a move back to the start puts everything back.
   void MoveTo(long double x, long double y);
+  // Moves them by what the writer's DragTo would move the pressed record by for a drag to the
+  // pixel (x, y) of the view.
+  void DragTo(const TCanvasWriter& writer, const TPohled& pohled, int32_t x, int32_t y);
 
 private:
   template <typename T> struct TOrigin {

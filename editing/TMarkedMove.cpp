@@ -1,5 +1,6 @@
-#include "drawing/TMarkedMove.h"
+#include "editing/TMarkedMove.h"
 
+#include "drawing/TCanvasWriter.h"
 #include "model/TTavlin.h"
 
 #include <algorithm>
@@ -105,4 +106,10 @@ void TMarkedMove::TavlinDestroying(TTavlin*) {
   FTavlin = nullptr; // nothing to unregister from any more
   FBody = {};
   FVertices = {};
+}
+
+// The pressed record goes where a drag of it alone would put it.
+void TMarkedMove::DragTo(const TCanvasWriter& writer, const TPohled& pohled, int32_t x, int32_t y) {
+  MoveTo(writer.SnapToModul(pohled, Real48(writer.ScreenToBoardX(pohled, x))),
+         writer.SnapToModul(pohled, Real48(writer.ScreenToBoardY(pohled, y))));
 }

@@ -22,7 +22,12 @@ public:
 
   // Ends the step open before, if any, and opens one in the document (none for nil).
   void Begin(TTavlin* tavlin, std::string_view label);
+  // With a merge key: joins the step before it when that carries the same key (a number typed
+  // key by key into one box).
+  void Begin(TTavlin* tavlin, std::string_view label, std::string_view mergeKey);
   void End();
+  // Takes back what the step changed and forgets it (a gesture cancelled with Esc).
+  void Abort();
   bool IsOpen() const { return FTavlin != nullptr; }
 
 private:

@@ -1,14 +1,18 @@
-#include "drawing/TEditStep.h"
+#include "editing/TEditStep.h"
 
 #include "model/TTavlin.h"
 
 void TEditStep::Begin(TTavlin* tavlin, std::string_view label) {
+  Begin(tavlin, label, {});
+}
+
+void TEditStep::Begin(TTavlin* tavlin, std::string_view label, std::string_view mergeKey) {
   End();
   if (!tavlin)
     return;
   tavlin->AddListener(this);
   try {
-    tavlin->BeginStep(label);
+    tavlin->BeginStep(label, mergeKey);
   } catch (...) {
     tavlin->RemoveListener(this); // no step to end: the keeper must not wait for its document
     throw;
@@ -23,6 +27,12 @@ void TEditStep::End() {
   FTavlin = nullptr;
   tavlin->RemoveListener(this);
   tavlin->EndStep();
+}
+
+void TEditStep::Abort() {
+  if (FTavlin)
+    FTavlin->AbortStep();
+  End();
 }
 
 void TEditStep::TavlinDestroying(TTavlin*) {
