@@ -1,6 +1,5 @@
 #pragma once
 
-#include "drawing/TPrintSettings.h"
 #include "shell/TRecentFiles.h"
 
 #include <QMainWindow>
@@ -15,11 +14,11 @@ class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMenu;
-class QPrinter;
 class QSettings;
 class QStatusBar;
 class QToolButton;
 class TAutosave;
+class TPrintCommands;
 class TTavlinEditorForm;
 class TTavlinPohledForm;
 struct TRecoveryEntry;
@@ -94,23 +93,8 @@ public:
   void EditUndoItemClick();
   void EditRedoItemClick();
   void EditDeleteItemClick();
-  // Printing and export of the target document: the preview, the printer dialog and print,
-  // print at once with the last settings, the active view as it shows the board, and a PDF,
-  // SVG or PNG drawing.
-  void PrintLayoutItemClick();
-  void PrintDialogItemClick();
-  void PrintItemClick();
-  void TiskAktualniItemClick();
-  void FileExportItemClick();
-  // Asks for the print settings; false when cancelled.
-  bool EditPrintSettings();
-  const TPrintSettings& PrintSettings() const { return FPrintSettings; }
-  // The printer every print command uses, with the paper and orientation last chosen.
-  QPrinter* Printer();
-  std::unique_ptr<QFileDialog> CreateExportDialog();
-  // Writes the document's drawing in the format its suffix names; false, with a message, when
-  // the suffix is unknown or the file could not be written.
-  bool ExportDocument(TTavlinEditorForm& editor, const std::string& file);
+  // Printing and export of the target document, with the printer and the print settings.
+  TPrintCommands& PrintCommands() { return *FPrint; }
   // Enables and names Undo and Redo after the target document's history.
   void UpdateEditItems();
 
@@ -174,6 +158,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // The window layout, in TTavlinMainFormLayout.cpp: the tool bar, the document area, the
+  // status bar and the menus, each item and button connected to its command.
+  void CreateLayout();
   void CreateMenus();
   void CreateFileMenu();
   void CreateEditMenu();
@@ -182,26 +169,23 @@ private:
   void CreateSpeedPanel();
   QToolButton* AddSpeedButton(int left, const QString& hint, const QIcon& icon, bool enabled);
   void ConnectSpeedButtons();
+  void ConnectPrintCommands();
   void FormCreate();
   void FormDestroy();
   void ActiveFormChange();
   void DisplayHint(const QString& hint);
   void UpdateWindowList();
   int OpenChildCount() const;
-  TTavlinEditorForm* CreateEditor(const std::string& fileName, const std::string& readFrom);
-  void ShowEditor(TTavlinEditorForm* editor);
+  // Every document window comes to the screen here: it reads the board (a recovery copy
+  // when `recovered` names one, which the window then keeps), refuses a file that is not a
+  // board, shows the window in front, keeps recovery copies of its changes and puts a board
+  // read from its own file on the recent files' list. Nil, with a message, when it could not.
+  TTavlinEditorForm* ShowDocument(const std::string& fileName, const TRecoveryEntry* recovered);
   void OfferRecovery();
-  bool OpenRecoveredWindow(const TRecoveryEntry& entry);
   void AddRecentFile(const std::string& file);
   void StoreRecentFiles();
   void UpdateRecentFilesMenu();
   void ShowView(TTavlinPohledForm* view);
-  void ConnectPrintCommands();
-  // Prints the document, or only what the view shows at its zoom; false with a message when
-  // it could not.
-  bool PrintDocument(QPrinter& printer, TTavlinEditorForm& editor, TTavlinPohledForm* view);
-  bool ChoosePrinter();
-  void StorePrinter();
 
   QMdiArea* FMdiArea = nullptr;
   QList<QAction*> FWindowListItems;
@@ -209,7 +193,5 @@ private:
   std::unique_ptr<QSettings> FSettings;
   TRecentFiles FRecent;
   QList<QAction*> FRecentItems;
-  TPrintSettings FPrintSettings;
-  std::unique_ptr<QPrinter> FPrinter;
-  bool FPrinterChosen = false; // in the printer dialog of this run
+  std::unique_ptr<TPrintCommands> FPrint;
 };

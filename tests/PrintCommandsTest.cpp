@@ -4,6 +4,7 @@
 #include "tests/QtTestEnvironment.h"
 
 #include "model/TTavlin.h"
+#include "shell/TPrintCommands.h"
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinPrintLayoutForm.h"
 #include "tests/TestSupport.h"
@@ -74,7 +75,7 @@ protected:
 
   // The printer of the program, printing into a PDF file.
   void PrintToPdf() {
-    QPrinter* printer = FForm->Printer();
+    QPrinter* printer = FForm->PrintCommands().Printer();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString(Pdf));
     printer->setPageSize(QPageSize(QPageSize::A4));
@@ -160,26 +161,26 @@ TEST_F(PrintCommandsTest, SettingsAreChosenInTheDialogAndRemembered) {
     form->LayersBox->setCurrentIndex(0);
     form->accept();
   });
-  EXPECT_TRUE(FForm->EditPrintSettings());
+  EXPECT_TRUE(FForm->PrintCommands().EditPrintSettings());
   EXPECT_EQ(shown, QString::fromUtf8("1:1 (skutečná velikost)|Černá na bílé|holes"));
-  EXPECT_EQ(static_cast<double>(FForm->PrintSettings().Scale), 2);
-  EXPECT_TRUE(FForm->PrintSettings().Mirror);
-  EXPECT_FALSE(FForm->PrintSettings().Outlines);
+  EXPECT_EQ(static_cast<double>(FForm->PrintCommands().Settings().Scale), 2);
+  EXPECT_TRUE(FForm->PrintCommands().Settings().Mirror);
+  EXPECT_FALSE(FForm->PrintCommands().Settings().Outlines);
 
   TTavlinMainForm next;
   next.SetSettings(std::make_unique<QSettings>(Ini, QSettings::IniFormat));
-  EXPECT_EQ(static_cast<double>(next.PrintSettings().Scale), 2);
-  EXPECT_TRUE(next.PrintSettings().Mirror);
-  EXPECT_TRUE(next.PrintSettings().Tracks);
-  EXPECT_FALSE(next.PrintSettings().Outlines);
+  EXPECT_EQ(static_cast<double>(next.PrintCommands().Settings().Scale), 2);
+  EXPECT_TRUE(next.PrintCommands().Settings().Mirror);
+  EXPECT_TRUE(next.PrintCommands().Settings().Tracks);
+  EXPECT_FALSE(next.PrintCommands().Settings().Outlines);
 
   // Cancelled, nothing changes.
   WhenShown<TTavlinPrintLayoutForm>([](TTavlinPrintLayoutForm* form) {
     form->MirrorCheck->setChecked(false);
     form->reject();
   });
-  EXPECT_FALSE(FForm->EditPrintSettings());
-  EXPECT_TRUE(FForm->PrintSettings().Mirror);
+  EXPECT_FALSE(FForm->PrintCommands().EditPrintSettings());
+  EXPECT_TRUE(FForm->PrintCommands().Settings().Mirror);
 }
 
 TEST_F(PrintCommandsTest, ViewPrintShowsWhatTheViewShowsAtItsZoom) {
@@ -222,17 +223,17 @@ TEST_F(PrintCommandsTest, ExportWritesTheChosenFormatOrSaysWhy) {
   EXPECT_EQ(filters, QStringList({"PDF (*.pdf)", "SVG (*.svg)", "PNG (*.png)"}));
 
   const std::string svg = Dir.File("deska.svg");
-  EXPECT_TRUE(FForm->ExportDocument(*editor, svg));
+  EXPECT_TRUE(FForm->PrintCommands().ExportDocument(*editor, svg));
   EXPECT_TRUE(FMessages.Messages().empty());
   EXPECT_NE(testing_support::ReadFile(svg).find("<svg"), std::string::npos);
 
-  EXPECT_FALSE(FForm->ExportDocument(*editor, Dir.File("text.doc")));
+  EXPECT_FALSE(FForm->PrintCommands().ExportDocument(*editor, Dir.File("text.doc")));
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_NE(FMessages.Messages()[0].Text.find(".pdf, .svg nebo .png"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Dir.File("text.doc")));
   // A folder that is not there: the reason, and no file.
   FMessages.Clear();
-  EXPECT_FALSE(FForm->ExportDocument(*editor, Dir.File("chybi/deska.pdf")));
+  EXPECT_FALSE(FForm->PrintCommands().ExportDocument(*editor, Dir.File("chybi/deska.pdf")));
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_NE(FMessages.Messages()[0].Text.find("se nepodařilo uložit"), std::string::npos);
 }
