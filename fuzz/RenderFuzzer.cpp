@@ -37,7 +37,7 @@ constexpr long double MaxPosition = 1e30L;
 std::unique_ptr<TTavlin> ReadBoard(const std::vector<uint8_t>& bytes) {
   TRecordingMessageHandler quiet;
   TMessageHandlerScope scope(quiet);
-  auto tavlin = std::make_unique<TTavlin>("/nonexistent-tavlin-fuzz/NONAME1");
+  auto tavlin = std::make_unique<TTavlin>();
   TTavlinReader(*tavlin, quiet)
       .LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return tavlin;

@@ -45,11 +45,8 @@ std::string Ordinal(int index) {
   return index < int(names.size()) ? names[size_t(index)] : std::to_string(index + 1) + "th";
 }
 
-// A new empty document (the message that its name names no file is swallowed).
 std::unique_ptr<TTavlin> EmptyDocument() {
-  TRecordingMessageHandler quiet;
-  TMessageHandlerScope scope(quiet);
-  return std::make_unique<TTavlin>("/nonexistent-tavlin-fuzz/NONAME1");
+  return std::make_unique<TTavlin>();
 }
 
 // Reads bytes into a new document, which must come out sound; the reader has nothing to tell

@@ -138,6 +138,19 @@ const std::vector<TSequence>& Sequences() {
         },
         [](TBoard& b) { b.Doc->AddObrysBod(b.O[0], 7.0L, 7.0L); },
         [](TBoard& b) { b.Doc->DeleteSkupina(b.Top); }}},
+      {"vertices inserted after others and deleted",
+       {[](TBoard& b) {
+          TObrysBod* second = b.O[0]->FirstBod->Next;
+          b.Doc->InsertObrysBodAfter(second, 11.0L, 12.0L);
+          b.Doc->InsertObrysBodAfter(b.O[1]->FirstBod->Next->Next->Next, 13.0L, 14.0L); // last
+        },
+        [](TBoard& b) {
+          TObrysBod* first = b.O[1]->FirstBod;
+          TObrysBod* middle = b.O[0]->FirstBod->Next->Next;
+          b.Doc->DeleteObrysBod(first);
+          b.Doc->DeleteObrysBod(middle); // the one inserted before
+        },
+        [](TBoard& b) { b.Doc->DeleteObrys(b.O[0]); }}},
   };
   return sequences;
 }
@@ -353,4 +366,92 @@ TEST_F(HistoryTest, TheOldestStepsGoFirst) {
   EXPECT_EQ(undone, TTavlinHistory::MaxSteps);
   EXPECT_EQ(t.GetBodCount(), 8 + 5);
   EXPECT_TRUE(t.IsUnsaved()) << "the state as read is out of reach";
+}
+
+// Esc in the middle of a gesture: every change of the open step is taken back and the step is
+// gone, as if it had never begun; the steps before it stay, and a step after it is new.
+TEST_F(HistoryTest, AnAbortedStepLeavesTheBoardAndTheHistoryAsBefore) {
+  for (const TSequence& sequence : Sequences()) {
+    SCOPED_TRACE(sequence.Name);
+    TBoard board(FDir.File("deska.tvl"));
+    TTavlin& t = *board.Doc;
+    if (sequence.Setup)
+      sequence.Setup(board);
+    t.BeginStep("první");
+    t.MoveBod(board.P[7], -1.0L, -1.0L);
+    t.EndStep();
+    const std::string before = State(t);
+    const bool unsaved = t.IsUnsaved();
+    t.BeginStep("krok");
+    sequence.Steps.front()(board);
+    t.AbortStep();
+    t.EndStep(); // the keeper's end does nothing more
+    EXPECT_EQ(State(t), before);
+    EXPECT_EQ(t.IsUnsaved(), unsaved);
+    EXPECT_EQ(t.UndoLabel(), "první");
+    EXPECT_FALSE(t.CanRedo());
+    t.Undo();
+    EXPECT_EQ(static_cast<long double>(board.P[7]->X), 7000.0L);
+  }
+}
+
+// A value typed key by key into one box is one step; another key, a save or another step in
+// between starts a new one.
+TEST_F(HistoryTest, StepsWithTheSameMergeKeyJoinIntoOne) {
+  TBoard board(FDir.File("deska.tvl"));
+  TTavlin& t = *board.Doc;
+  t.MarkSpoj(board.S[1]);
+  const long double original = board.S[1]->Thickness;
+  for (const long double typed : {1.0L, 15.0L, 150.0L, 1500.0L}) {
+    t.BeginStep("tloušťka spojů", "box#1");
+    t.SetThicknessOfMarked(typed);
+    t.EndStep();
+  }
+  EXPECT_EQ(t.UndoLabel(), "tloušťka spojů");
+  t.Undo();
+  EXPECT_EQ(static_cast<long double>(board.S[1]->Thickness), original);
+  EXPECT_FALSE(t.CanUndo());
+  t.Redo();
+  EXPECT_EQ(static_cast<long double>(board.S[1]->Thickness), 1500.0L);
+
+  const auto typed = [&t](const char* key, long double value) {
+    t.BeginStep("tloušťka spojů", key);
+    t.SetThicknessOfMarked(value);
+    t.EndStep();
+  };
+  typed("box#2", 800.0L); // another key
+  t.Undo();
+  EXPECT_EQ(static_cast<long double>(board.S[1]->Thickness), 1500.0L);
+  typed("box#2", 800.0L);
+  ASSERT_TRUE(t.SaveToFile(FDir.File("saved.tvl")).Saved());
+  typed("box#2", 900.0L); // after a save
+  t.Undo();
+  EXPECT_EQ(static_cast<long double>(board.S[1]->Thickness), 800.0L);
+  EXPECT_FALSE(t.IsUnsaved());
+}
+
+// Whoever follows the document hears of its first change or mark change once, until it says
+// it has seen them.
+TEST(DocumentChanges, AreAnnouncedOnceUntilSeen) {
+  struct TCounter : TTavlinListener {
+    int Heard = 0;
+    void DocumentChanged(TTavlin*) override { ++Heard; }
+  } counter;
+  TTavlin t; // of no file
+  EXPECT_EQ(t.GetFileName(), "");
+  EXPECT_EQ(t.GetBodCount(), 0);
+  t.AddListener(&counter);
+  TBod* a = t.AddBod(nullptr, 0.0L, 0.0L, 1);
+  t.AddBod(nullptr, 1.0L, 0.0L, 2);
+  EXPECT_EQ(counter.Heard, 1);
+  t.ChangesSeen();
+  const uint64_t marks = t.GetMarkCount();
+  t.MarkOnlyBod(a);
+  t.MarkOnlyBod(nullptr);
+  EXPECT_EQ(counter.Heard, 2);
+  EXPECT_GT(t.GetMarkCount(), marks);
+  t.ChangesSeen();
+  t.MarksChanged(); // marks set by hand
+  EXPECT_EQ(counter.Heard, 3);
+  t.RemoveListener(&counter);
 }

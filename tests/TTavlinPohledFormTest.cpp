@@ -340,6 +340,41 @@ TEST_F(PohledFormTest, ThicknessBoxSetsEveryMarkedConnectionAndRepaintsEveryView
   EXPECT_EQ(static_cast<long double>(b->HoleOut), 3000.0L);
 }
 
+// A number typed key by key into a box is one undo step, which gives back the value from before
+// the typing; typing again after the marks changed is a step of its own.
+TEST_F(PohledFormTest, ANumberTypedIntoABoxIsOneUndoStep) {
+  Doc->EnableHistory();
+  TBod* a = Doc->AddBod(nullptr, -40000, 0, 0);
+  TBod* b = Doc->AddBod(nullptr, 40000, 0, 0);
+  TSpoj* ab = Doc->AddSpoj(a, b);
+  Doc->MarkSpoj(ab);
+  Doc->MarkBod(a);
+  TTavlinPohledForm* f = Open();
+  QApplication::setActiveWindow(f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  Click(f->SpojModeBtn);
+  const std::string before = Doc->UndoLabel();
+  f->ComboTloustka->setFocus();
+  QTest::keyClicks(f->ComboTloustka, "1200");
+  f->ComboHoleOut->setFocus();
+  QTest::keyClicks(f->ComboHoleOut, "900");
+  EXPECT_EQ(static_cast<long double>(ab->Thickness), 1200.0L);
+  EXPECT_EQ(static_cast<long double>(a->HoleOut), 900.0L);
+  Doc->Undo();
+  EXPECT_EQ(static_cast<long double>(a->HoleOut), 3000.0L);
+  EXPECT_EQ(static_cast<long double>(ab->Thickness), 1200.0L);
+  Doc->Undo();
+  EXPECT_EQ(static_cast<long double>(ab->Thickness), 1500.0L);
+  EXPECT_EQ(Doc->UndoLabel(), before);
+
+  Doc->Redo();
+  Doc->MarkSpoj(ab); // the marks changed: a new typing
+  f->ComboTloustka->setFocus();
+  QTest::keyClicks(f->ComboTloustka, "7");
+  Doc->Undo();
+  EXPECT_EQ(static_cast<long double>(ab->Thickness), 1200.0L);
+}
+
 // The boxes show the active connection's thickness and point's hole; that is no edit of the
 // marked objects, not even when the box later gains and loses the focus.
 TEST_F(PohledFormTest, TextsShownByTheProgramChangeNothing) {

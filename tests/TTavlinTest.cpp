@@ -32,7 +32,9 @@ TEST_F(TavlinTest, NewDocumentIsEmpty) {
   EXPECT_EQ(t.GetName(), "");
   EXPECT_EQ(t.GetBaseUnit(), 1000);
   EXPECT_FALSE(t.IsModified());
-  EXPECT_EQ(t.GetFileName(), "/nonexistent-tavlin-dir/NONAME1");
+  EXPECT_FALSE(t.IsUnsaved());
+  EXPECT_EQ(t.GetVerze(), 1);
+  EXPECT_EQ(t.GetFileName(), ""); // of no file
 }
 
 TEST_F(TavlinTest, AddsFillDefaultsAndGoToTheHead) {

@@ -1,6 +1,8 @@
 #include "views/TWorkBox.h"
 #include "drawing/TCanvasWriter.h"
 #include "drawing/TavlinColors.h"
+#include "editing/TEditTool.h"
+#include "platform/TCanvas.h"
 #include "platform/qt/TQtCanvas.h"
 #include "tests/QtTestEnvironment.h"
 #include "tests/TestSupport.h"
@@ -1193,3 +1195,67 @@ TEST_F(WorkBoxTest, TheCrossIsMeasuredFromOnThePictureUntilTheNextFullRepaint) {
 }
 
 } // namespace
+
+namespace {
+// A tool chosen beside the mode's: it takes presses and the letter Q, and draws a blue line
+// from the last press to the mouse.
+class TLineTool final : public TEditTool {
+public:
+  explicit TLineTool(TToolHost& host, int& presses) : TEditTool(host), FPresses(presses) {}
+  bool Press(const TToolEvent& e) override {
+    ++FPresses;
+    FFromX = e.X;
+    FFromY = e.Y;
+    return true;
+  }
+  bool Move(const TToolEvent& e) override {
+    FToX = e.X;
+    FToY = e.Y;
+    Host().OverlayChanged();
+    return true;
+  }
+  bool Key(const TToolEvent& e) override { return e.Key == TToolKey::Letter && e.Letter == 'Q'; }
+  void DrawOverlay(TCanvas& canvas) const override {
+    canvas.SetPenColor(TavlinColors::Blue);
+    canvas.MoveTo(FFromX, FFromY);
+    canvas.LineTo(FToX, FToY);
+  }
+  std::string Hint() const override { return "Čára: klepněte"; }
+  TToolCursor Cursor() const override { return TToolCursor::Arrow; }
+
+private:
+  int& FPresses;
+  int FFromX = 0, FFromY = 0, FToX = 0, FToY = 0;
+};
+} // namespace
+
+// A chosen tool takes the input before the mode's tool, its overlay is drawn over the picture
+// and its hint and cursor are the box's; Esc gives the input back to the mode's tool.
+TEST_F(WorkBoxTest, AChosenToolTakesTheInputUntilEscape) {
+  Box.SetEditMode(EditSpoje);
+  TBod* a = AddBod(0, 0);
+  int presses = 0;
+  std::string hints;
+  Box.SetOnHintChange([&](QObject*) { hints += Box.GetHint() + "|"; });
+  Box.ChooseTool(std::make_unique<TLineTool>(Box.GetToolHost(), presses));
+  EXPECT_EQ(Box.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(hints, "Čára: klepněte|");
+  Move(At(-50000, -40000));
+  Press(At(-50000, -40000));
+  Release(At(-50000, -40000));
+  Move(At(0, 0));
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(a->Flags & MarkFlag); // the connection tool never saw the press
+  EXPECT_EQ(Pixel(At(-25000, -20000)), Blue);
+  Key(Qt::Key_Q);
+  EXPECT_NE(Box.GetChosenTool(), nullptr);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Box.GetChosenTool(), nullptr);
+  EXPECT_EQ(Box.cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(hints, "Čára: klepněte||");
+  EXPECT_NE(Pixel(At(-25000, -20000)), Blue); // the overlay went with the tool
+  Press(At(0, 0));
+  Release(At(0, 0));
+  EXPECT_TRUE(a->Flags & MarkFlag);
+  EXPECT_EQ(presses, 1);
+}

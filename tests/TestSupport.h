@@ -46,11 +46,9 @@ private:
   std::filesystem::path FPath;
 };
 
-// An empty document: its file name names no file, and the message saying so is swallowed.
+// An empty document of no file.
 inline std::unique_ptr<TTavlin> NewEmptyTavlin() {
-  TRecordingMessageHandler quiet;
-  TMessageHandlerScope scope(quiet);
-  return std::make_unique<TTavlin>("/nonexistent-tavlin-dir/NONAME1");
+  return std::make_unique<TTavlin>();
 }
 
 // The records of a list from its head, in list order.

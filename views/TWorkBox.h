@@ -71,8 +71,9 @@ public:
   // nothing is edited.
   void SetEditMode(uint8_t mode);
   // A tool beside the mode's, taking the input first until Esc (or the next chosen tool, or
-  // none) gives it back to the mode's tool. The box owns it.
+  // none) gives it back to the mode's tool. The box owns it; it is made for GetToolHost().
   void ChooseTool(std::unique_ptr<TEditTool> tool);
+  TToolHost& GetToolHost() { return *this; }
   TEditTool* GetChosenTool() const { return FChosenTool.get(); }
   // The tool that gets the input now: the chosen one, else the mode's, else none.
   TEditTool* GetActiveTool() const;
