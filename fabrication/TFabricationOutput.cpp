@@ -4,8 +4,8 @@
 #include "fabrication/TFabricationPlan.h"
 #include "fabrication/TGerberJobWriter.h"
 #include "fabrication/TGerberWriter.h"
-#include "format/TSafeFileWriter.h"
 #include "fabrication/TavlinUtf8.h"
+#include "format/TSafeFileWriter.h"
 #include "model/TTavlin.h"
 
 #include <cerrno>
@@ -191,6 +191,11 @@ std::string WriteAllOrNothing(const std::vector<TOutputFile>& files, const fs::p
   const bool outExists = fs::exists(outDir, ec);
   if (outExists && !fs::is_directory(outDir, ec))
     return outDir.string() + " neni slozka";
+  // What a board save refuses (a device, a pipe, a link to one) is left as it is.
+  if (outExists)
+    for (const TOutputFile& f : files)
+      if (!TSafeFileWriter::CanSaveTo((outDir / f.Name).string()))
+        return TSafeFileWriter::CannotCreateText((outDir / f.Name).string());
   std::string pattern =
       (outDir.parent_path() / ("." + outDir.filename().string() + ".tavlin-XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -195,8 +196,10 @@ std::string TSafeFileWriter::Folder() const {
 bool TSafeFileWriter::Open() {
   std::string resolved;
   const TTargetKind kind = Examine(FTarget, resolved, FOld);
-  if (kind == TTargetKind::Other)
+  if (kind == TTargetKind::Other) {
+    errno = 0; // not a failure of the system: the name is not for saving
     return Fail(TFailure::CannotCreate);
+  }
   // A symbolic link is saved through: the file it leads to is replaced, the link stays.
   FTarget = resolved;
   FReplacing = kind == TTargetKind::PlainFile;
@@ -274,6 +277,8 @@ void TSafeFileWriter::WriteOut(const char* data, size_t size) {
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0) {
+      if (!FFailed && FErrorNumber == 0)
+        FErrorNumber = n < 0 ? errno : ENOSPC;
       FFailed = true;
       return;
     }
@@ -326,6 +331,8 @@ bool TSafeFileWriter::CommitInPlace() {
 }
 
 bool TSafeFileWriter::Fail(TFailure failure) {
+  if (FErrorNumber == 0 && !FFailed)
+    FErrorNumber = errno;
   FFailed = true;
   FFailure = failure;
   return false;
@@ -337,4 +344,40 @@ void TSafeFileWriter::Discard() {
   if (!FTempName.empty())
     ::unlink(FTempName.c_str());
   FTempName.clear();
+}
+
+std::string TSafeFileWriter::CannotCreateText(const std::string& name) {
+  return "Neni mozne vytvorit soubor \"" + name + "\"";
+}
+
+std::string TSafeFileWriter::FailureText(const std::string& name) const {
+  switch (FFailure) {
+  case TFailure::FolderReadOnly:
+    return "Do slozky \"" + Folder() + "\" neni mozne zapisovat";
+  case TFailure::CopyKept:
+    return "Soubor \"" + name + "\" se nepodarilo prepsat, jeho puvodni obsah je v souboru \"" +
+           FKeptCopy + "\"";
+  default:
+    return CannotCreateText(name);
+  }
+}
+
+// The English text of the error number: strerror would follow the program's locale.
+std::string TSafeFileWriter::FailureTextWithReason(const std::string& name) const {
+  std::string text = FailureText(name);
+  if (FErrorNumber != 0) {
+    const char* reason = ::strerrordesc_np(FErrorNumber);
+    text += " (" + (reason ? std::string(reason) : "error " + std::to_string(FErrorNumber)) + ")";
+  }
+  return text;
+}
+
+std::string TSafeFileWriter::WriteWhole(const std::string& target, std::string_view bytes) {
+  TSafeFileWriter out(target);
+  if (out.Open()) {
+    out.Write(bytes);
+    if (out.Commit())
+      return "";
+  }
+  return out.FailureTextWithReason(target);
 }

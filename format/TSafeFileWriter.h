@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 // Writes a file so that a whole board is on the disk at every moment, whatever fails. The
@@ -46,6 +47,19 @@ public:
   bool Commit();
 
   TFailure Failure() const { return FFailure; }
+  // The system's error number of the first failure (0 when the system reported none, as for
+  // a target that is not a plain file).
+  int ErrorNumber() const { return FErrorNumber; }
+  // The warning a failed save shows, as the board save words it for the given name.
+  std::string FailureText(const std::string& name) const;
+  // The same with the system's reason after it, where there is one (plain ASCII).
+  std::string FailureTextWithReason(const std::string& name) const;
+  // The warning for a name that cannot be saved to (see CanSaveTo).
+  static std::string CannotCreateText(const std::string& name);
+
+  // Writes the bytes whole as the content of the target, or nothing; "" when done, else the
+  // warning with its reason.
+  static std::string WriteWhole(const std::string& target, std::string_view bytes);
   // The folder the file is saved in, as the message about a read-only folder names it.
   std::string Folder() const;
   const std::string& KeptCopy() const { return FKeptCopy; }
@@ -70,5 +84,6 @@ private:
   TFileDescriptor FInPlace; // the target itself, when it is written in place
   std::string FKeptCopy;
   bool FFailed = false;
+  int FErrorNumber = 0;
   TFailure FFailure = TFailure::None;
 };

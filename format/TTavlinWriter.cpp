@@ -54,22 +54,6 @@ void Bucket(T* head, size_t groups, GroupIndex groupIndex, std::vector<T*>& reco
     records[next[groupIndex(r->Skupina)]++] = r;
 }
 
-std::string CannotCreate(const std::string& fileName) {
-  return "Neni mozne vytvorit soubor \"" + fileName + "\"";
-}
-
-// The warning a failed save shows: why, where the writer knows more than that it failed.
-std::string FailureText(const TSafeFileWriter& out, const std::string& fileName) {
-  switch (out.Failure()) {
-  case TSafeFileWriter::TFailure::FolderReadOnly:
-    return "Do slozky \"" + out.Folder() + "\" neni mozne zapisovat";
-  case TSafeFileWriter::TFailure::CopyKept:
-    return "Soubor \"" + fileName + "\" se nepodarilo prepsat, jeho puvodni obsah je v souboru \"" +
-           out.KeptCopy() + "\"";
-  default:
-    return CannotCreate(fileName);
-  }
-}
 } // namespace
 
 // A failure to create, write, flush or rename the file leaves the old file as it was and
@@ -78,7 +62,7 @@ TSaveOutcome TTavlinWriter::Save(const std::string& fileName) {
   FTavlin.SetVerze(WrittenVersion);
   // What is not a plain file (a device, a pipe, a dangling link) is left as it is, unasked.
   if (!TSafeFileWriter::CanSaveTo(fileName))
-    return Fail({TSaveResult::Failed, CannotCreate(fileName)});
+    return Fail({TSaveResult::Failed, TSafeFileWriter::CannotCreateText(fileName)});
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 &&
       FMessages.MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?",
@@ -108,7 +92,7 @@ TSaveOutcome TTavlinWriter::WriteFile(const std::string& fileName) {
     if (out.Commit())
       return {TSaveResult::Saved, {}};
   }
-  return {TSaveResult::Failed, FailureText(out, fileName)};
+  return {TSaveResult::Failed, out.FailureText(fileName)};
 }
 
 void TTavlinWriter::WriteText(TBlockWriter& out) {

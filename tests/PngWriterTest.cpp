@@ -33,7 +33,8 @@ struct TTestPicture {
         Pixels[size_t(y) * Stride + x] = (random() & 0xff000000u) | (color * 0x010307u & 0xffffffu);
       }
   }
-  bool Write(const std::string& path) const {
+  bool Write(const std::string& path) const { return Failure(path).empty(); }
+  std::string Failure(const std::string& path) const {
     return WritePng(path, Pixels.data(), Width, Height, size_t(Stride) * 4);
   }
   uint32_t Rgb(int x, int y) const { return Pixels[size_t(y) * Stride + x] & 0xffffffu; }
@@ -75,10 +76,9 @@ TEST(PngWriter, PicturesReadBackPixelForPixel) {
 TEST(PngWriter, FailuresSayWhy) {
   TempDir dir;
   const TTestPicture picture(20, 10, 3, 1);
-  EXPECT_FALSE(picture.Write(dir.File("no-such-folder/picture.png")));
-  EXPECT_EQ(errno, ENOENT);
-  if (std::ifstream("/dev/full").good()) {
-    EXPECT_FALSE(picture.Write("/dev/full")); // every write fails: the disk is full
-    EXPECT_EQ(errno, ENOSPC);
-  }
+  const std::string missing = dir.File("no-such-folder/picture.png");
+  EXPECT_EQ(picture.Failure(missing),
+            "Neni mozne vytvorit soubor \"" + missing + "\" (No such file or directory)");
+  // A device is never written, as a board save never writes one.
+  EXPECT_EQ(picture.Failure("/dev/full"), "Neni mozne vytvorit soubor \"/dev/full\"");
 }

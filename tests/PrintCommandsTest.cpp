@@ -27,6 +27,9 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -236,6 +239,30 @@ TEST_F(PrintCommandsTest, ExportWritesTheChosenFormatOrSaysWhy) {
   EXPECT_FALSE(FForm->PrintCommands().ExportDocument(*editor, Dir.File("chybi/deska.pdf")));
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_NE(FMessages.Messages()[0].Text.find("se nepodařilo uložit"), std::string::npos);
+
+  // A pipe is refused as a board save refuses it, and stays a pipe.
+  FMessages.Clear();
+  const std::string fifo = Dir.File("pipe.pdf");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  EXPECT_FALSE(FForm->ExportDocument(*editor, fifo));
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_NE(FMessages.Messages()[0].Text.find("Neni mozne vytvorit soubor \"" + fifo + "\""),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  // Under a file size limit the old drawing stays whole and the message says why.
+  FMessages.Clear();
+  testing_support::WriteFile(svg, "old");
+  const auto old = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit limit{1024, before.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_FALSE(FForm->ExportDocument(*editor, svg));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old);
+  EXPECT_EQ(testing_support::ReadFile(svg), "old");
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_NE(FMessages.Messages()[0].Text.find("(File too large)"), std::string::npos);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "tools/PngWriter.h"
 
+#include "format/TSafeFileWriter.h"
+
 #include <png.h>
 #include <zlib.h>
 
 #include <array>
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -108,6 +108,11 @@ void RgbRow(const uint32_t* row, int width, unsigned char* out) {
   }
 }
 
+// The file is made in memory and written whole afterwards.
+void AppendBytes(png_structp png, png_bytep data, size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
 // libpng would print its messages; the caller reports the failure.
 void IgnoreWarning(png_structp, png_const_charp) {}
 [[noreturn]] void Fail(png_structp png, png_const_charp) {
@@ -116,11 +121,11 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 // All of libpng's work, which on an error jumps back to the setjmp here: nothing in this
 // function may need destroying.
-bool WriteImage(png_structp png, png_infop info, FILE* file, const TPicture& picture,
+bool WriteImage(png_structp png, png_infop info, std::string* bytes, const TPicture& picture,
                 TPalette* palette, unsigned char* rowBuffer) {
   if (setjmp(png_jmpbuf(png)))
     return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, &AppendBytes, nullptr);
   if (palette) {
     png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height),
                  palette->Depth(), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -154,26 +159,21 @@ bool WriteImage(png_structp png, png_infop info, FILE* file, const TPicture& pic
 }
 } // namespace
 
-bool WritePng(const std::string& path, const uint32_t* firstRow, int width, int height,
-              size_t bytesPerLine) {
-  if (width <= 0 || height <= 0) {
-    errno = EINVAL;
-    return false;
-  }
+std::string WritePng(const std::string& path, const uint32_t* firstRow, int width, int height,
+                     size_t bytesPerLine) {
+  if (width <= 0 || height <= 0)
+    return "the picture is empty";
+  if (!TSafeFileWriter::CanSaveTo(path))
+    return TSafeFileWriter::CannotCreateText(path);
   const TPicture picture{firstRow, width, height, bytesPerLine};
   const std::unique_ptr<TPalette> palette = PaletteOf(picture);
   std::vector<unsigned char> rowBuffer(size_t(width) * 3);
-  FILE* const file = std::fopen(path.c_str(), "wb");
-  if (!file)
-    return false;
+  std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &IgnoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool written = info && WriteImage(png, info, file, picture, palette.get(), rowBuffer.data());
+  const bool made = info && WriteImage(png, info, &bytes, picture, palette.get(), rowBuffer.data());
   png_destroy_write_struct(&png, &info);
-  written = std::fflush(file) == 0 && written;
-  const int error = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written)
-    errno = error;
-  return written && closed;
+  if (!made)
+    return "the picture could not be encoded";
+  return TSafeFileWriter::WriteWhole(path, bytes);
 }

@@ -203,14 +203,12 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!tavlin)
     return 1;
   const QImage image = Paint(*tavlin, *options);
-  errno = 0;
-  if (image.isNull() ||
-      !WritePng(options->Out, reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
-                image.height(), size_t(image.bytesPerLine()))) {
-    err << "error: " << options->Out << ": the image could not be written";
-    if (errno != 0)
-      err << " (" << std::strerror(errno) << ")";
-    err << "\n";
+  const std::string failure =
+      image.isNull() ? std::string("no memory for the picture")
+                     : WritePng(options->Out, reinterpret_cast<const uint32_t*>(image.constBits()),
+                                image.width(), image.height(), size_t(image.bytesPerLine()));
+  if (!failure.empty()) {
+    err << "error: " << options->Out << ": the image could not be written: " << failure << "\n";
     return 1;
   }
   return 0;

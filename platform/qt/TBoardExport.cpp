@@ -2,8 +2,10 @@
 
 #include "drawing/TBoardPrinter.h"
 #include "drawing/TPrintLayout.h"
+#include "format/TSafeFileWriter.h"
 #include "platform/qt/TQtPrintCanvas.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -11,11 +13,11 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -108,11 +110,16 @@ TBoardExport::TResult TBoardExport::Write(const std::string& fileName, TFormat f
     return TResult::TooLarge;
   const TPageSize page{layout.PageWidth(), layout.PageHeight()};
 
-  QSaveFile file(QString::fromStdString(fileName));
-  if (!file.open(QIODevice::WriteOnly)) {
-    FError = file.errorString().toStdString();
+  // What the board save refuses (a device, a pipe, a link to one) is refused before any work.
+  if (!TSafeFileWriter::CanSaveTo(fileName)) {
+    FError = TSafeFileWriter::CannotCreateText(fileName);
     return TResult::CannotWrite;
   }
+  // The drawing is made in memory and written by the board save's writer, so that a full
+  // disk or a file size limit fails the export and leaves the old file whole.
+  QByteArray bytes;
+  QBuffer file(&bytes);
+  file.open(QIODevice::WriteOnly);
   bool written = false;
   switch (format) {
   case TFormat::Pdf:
@@ -125,13 +132,14 @@ TBoardExport::TResult TBoardExport::Write(const std::string& fileName, TFormat f
     written = WritePng(file, page, printer, layout);
     break;
   }
-  if (written && file.error() == QFileDevice::NoError && file.commit())
-    return TResult::Done;
-  FError = file.errorString().toStdString();
-  if (FError.empty() || file.error() == QFileDevice::NoError)
+  file.close();
+  if (!written) {
     FError = "the drawing could not be made";
-  file.cancelWriting();
-  return TResult::CannotWrite;
+    return TResult::CannotWrite;
+  }
+  FError = TSafeFileWriter::WriteWhole(fileName,
+                                       std::string_view(bytes.constData(), size_t(bytes.size())));
+  return FError.empty() ? TResult::Done : TResult::CannotWrite;
 }
 
 // A device not in full-page mode puts the painter's origin at the corner of its printable

@@ -12,10 +12,11 @@ class TTavlin;
 // Prints a board at true scale on the sheets of a printer (or another paged device), and
 // writes it as a drawing file at true scale: a PDF page or an SVG canvas (in
 // millimetres) as large as the board's extent plus a margin at the scale, of vector
-// primitives, or the same as a PNG image that keeps its resolution. The file is written to a
-// temporary file in the target's folder and renamed over the target only when complete, so a
-// failure leaves the target as it was and no half-written file behind. Needs QtGui only (no
-// display).
+// primitives, or the same as a PNG image that keeps its resolution. The drawing is made in
+// memory and written as a board is saved (TSafeFileWriter): whole or not at all, so a failure
+// (a full disk, a file size limit) leaves the target as it was and no half-written file
+// behind, and what a board save refuses (a device, a pipe, a link to one) is refused with the
+// same warning. Needs QtGui only (no display).
 class TBoardExport {
 public:
   enum class TFormat { Pdf, Svg, Png };
@@ -51,7 +52,7 @@ public:
   TResult Print(QPagedPaintDevice& device, const std::optional<TArea>& area = std::nullopt);
   // The sheets Print would use.
   int SheetCount(const QPagedPaintDevice& device, const std::optional<TArea>& area = std::nullopt);
-  // Why the last Write could not write, in the system's words.
+  // Why the last Write could not write: the board save's warning with the system's reason.
   const std::string& ErrorText() const { return FError; }
 
 private:
