@@ -28,11 +28,11 @@
 
 #include <cmath>
 #include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using testing_support::DarkBlobs;
 using testing_support::RenderPdf;
@@ -244,7 +244,7 @@ TEST_F(PrintCommandsTest, ExportWritesTheChosenFormatOrSaysWhy) {
   FMessages.Clear();
   const std::string fifo = Dir.File("pipe.pdf");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-  EXPECT_FALSE(FForm->ExportDocument(*editor, fifo));
+  EXPECT_FALSE(FForm->PrintCommands().ExportDocument(*editor, fifo));
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_NE(FMessages.Messages()[0].Text.find("Neni mozne vytvorit soubor \"" + fifo + "\""),
             std::string::npos);
@@ -257,7 +257,7 @@ TEST_F(PrintCommandsTest, ExportWritesTheChosenFormatOrSaysWhy) {
   getrlimit(RLIMIT_FSIZE, &before);
   const rlimit limit{1024, before.rlim_max};
   setrlimit(RLIMIT_FSIZE, &limit);
-  EXPECT_FALSE(FForm->ExportDocument(*editor, svg));
+  EXPECT_FALSE(FForm->PrintCommands().ExportDocument(*editor, svg));
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, old);
   EXPECT_EQ(testing_support::ReadFile(svg), "old");
