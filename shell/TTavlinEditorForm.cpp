@@ -69,6 +69,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
   FTavlin->AddListener(this);
   FCanvasWriter = std::make_unique<TCanvasWriter>(FTavlin.get());
   FAsistent = std::make_unique<TTavlinPohledAsistent>(FCanvasWriter.get());
+  FAsistent->SetSelectedSkupinaSource([this] { return NodeSkupina(SelectedNode()); });
   SetCaption(fileName);
   ShowUnsaved();
   UpdateTreeView();

@@ -2,11 +2,13 @@
 
 #include "model/TTavlinListener.h"
 
+#include <functional>
 #include <memory>
 
 class QObject;
 class QWidget;
 class TCanvasWriter;
+struct TSkupina;
 class TTavlinPohledForm;
 
 // One entry of the assistant's list of open view windows.
@@ -32,6 +34,13 @@ public:
   void RemovePohled(TTavlinPohledForm* form);
   void RepaintAll();
 
+  // The group selected in the document window's tree, where new objects go: asked of the
+  // document window each time; none without a source or a selection.
+  void SetSelectedSkupinaSource(std::function<TSkupina*()> source) {
+    FSelectedSkupina = std::move(source);
+  }
+  TSkupina* GetSelectedSkupina() const { return FSelectedSkupina ? FSelectedSkupina() : nullptr; }
+
   TPohledItem* GetPohledy() const { return FPohledy; }
   TCanvasWriter* GetCanvasWriter() const { return FCanvasWriter; }
 
@@ -42,6 +51,7 @@ private:
   TPohledItem* FPohledy = nullptr;
   TCanvasWriter* FCanvasWriter;
   TTavlin* FTavlin = nullptr; // the writer's document, while it lives
+  std::function<TSkupina*()> FSelectedSkupina;
   // Receives the destruction of the listed windows; going with the assistant, it cuts those
   // connections.
   std::unique_ptr<QObject> FContext;
