@@ -20,6 +20,7 @@ TTavlinApplication::TTavlinApplication(int& argc, char** argv) : QApplication(ar
   if (FQtTranslator.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(&FQtTranslator);
+  installEventFilter(&FHelpKey);
 }
 
 bool TTavlinApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,0 +1,82 @@
+// Takes the screenshots of the manual from the program's own windows, drawn by the offscreen
+// platform, so that the pictures always show the windows as they are built.
+// usage: tavlin-manual-pictures OUTDIR BOARD
+#include "shell/TFabricationDialog.h"
+#include "shell/TTavlinApplication.h"
+#include "shell/TTavlinEditorForm.h"
+#include "shell/TTavlinMainForm.h"
+#include "shell/TTavlinPrintLayoutForm.h"
+#include "views/TTavlinPohledForm.h"
+#include "views/TWorkBox.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <iostream>
+
+namespace {
+
+bool Save(QWidget& widget, const QString& file) {
+  QApplication::processEvents();
+  if (widget.grab().save(file))
+    return true;
+  std::cerr << "tavlin-manual-pictures: cannot write " << file.toStdString() << "\n";
+  return false;
+}
+
+// The view in connection mode, every point shown, the grid on and the whole board in sight;
+// the mouse over the middle of the board.
+void PrepareView(TTavlinPohledForm& view) {
+  view.resize(660, 360);
+  view.SpojModeBtn->click();
+  view.PointAllBtn->click();
+  view.GridBtn->click();
+  TWorkBox* box = view.GetWorkBox();
+  QTest::keyClick(box, Qt::Key_Home);
+  QTest::mouseMove(box, box->rect().center());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::cerr << "usage: tavlin-manual-pictures OUTDIR BOARD\n";
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TTavlinApplication app(argc, argv);
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  if (!QDir().mkpath(out.path())) {
+    std::cerr << "tavlin-manual-pictures: cannot create " << argv[1] << "\n";
+    return 1;
+  }
+  TTavlinMainForm mainForm;
+  mainForm.resize(640, 400);
+  mainForm.show();
+  TTavlinEditorForm* editor = mainForm.OpenDocumentWindow(QString::fromLocal8Bit(argv[2]));
+  if (!editor) {
+    std::cerr << "tavlin-manual-pictures: cannot read " << argv[2] << "\n";
+    return 1;
+  }
+  editor->UpdateStatusBar();
+  editor->TreeView->expandAll();
+  mainForm.MdiArea()->activeSubWindow()->setGeometry(8, 8, 430, 240);
+  TTavlinPohledForm* view = editor->PohledBtnClick();
+  PrepareView(*view);
+
+  TTavlinPrintLayoutForm printSettings(&mainForm);
+  printSettings.SetSettings(mainForm.PrintSettings());
+  printSettings.show();
+  TFabricationDialog fabrication(*editor->GetTavlin(), &mainForm);
+  fabrication.show();
+
+  bool saved = Save(mainForm, out.filePath(QStringLiteral("hlavni-okno.png")));
+  saved = Save(*view, out.filePath(QStringLiteral("pohled.png"))) && saved;
+  saved = Save(printSettings, out.filePath(QStringLiteral("nastaveni-tisku.png"))) && saved;
+  saved = Save(fabrication, out.filePath(QStringLiteral("podklady-pro-vyrobu.png"))) && saved;
+  return saved ? 0 : 1;
+}
