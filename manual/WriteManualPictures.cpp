@@ -2,6 +2,7 @@
 // platform, so that the pictures always show the windows as they are built.
 // usage: tavlin-manual-pictures OUTDIR BOARD
 #include "shell/TFabricationDialog.h"
+#include "shell/TPrintCommands.h"
 #include "shell/TTavlinApplication.h"
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinMainForm.h"
@@ -69,7 +70,7 @@ int main(int argc, char* argv[]) {
   PrepareView(*view);
 
   TTavlinPrintLayoutForm printSettings(&mainForm);
-  printSettings.SetSettings(mainForm.PrintSettings());
+  printSettings.SetSettings(mainForm.PrintCommands().Settings());
   printSettings.show();
   TFabricationDialog fabrication(*editor->GetTavlin(), &mainForm);
   fabrication.show();

@@ -64,7 +64,10 @@ THelpWindow* THelpKey::ShowHelpFor(QWidget* widget) {
   if (!widget)
     widget =
         QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-  const QString page = PageFor(widget);
+  return ShowPage(PageFor(widget));
+}
+
+THelpWindow* THelpKey::ShowPage(const QString& page) {
   FLast = WindowFor(QApplication::activeModalWidget());
   FLast->ShowPage(page);
   FLast->show();

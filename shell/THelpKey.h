@@ -24,6 +24,8 @@ public:
   // While a modal dialog is up, the help window is one of the dialog's, which it would
   // otherwise block.
   THelpWindow* ShowHelpFor(QWidget* widget = nullptr);
+  // Opens the help window at a page of the manual ("index.html", "pohled.html#mys").
+  THelpWindow* ShowPage(const QString& page);
   // The help window opened last; nil before the first.
   THelpWindow* HelpWindow() const { return FLast; }
 

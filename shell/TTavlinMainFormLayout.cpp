@@ -2,6 +2,7 @@
 // bar and the menus, and which command each item and button gives.
 
 #include "shell/TPrintCommands.h"
+#include "shell/TTavlinApplication.h"
 #include "shell/TTavlinMainForm.h"
 #include "views/TSpeedButtonIcons.h"
 
@@ -63,8 +64,16 @@ void TTavlinMainForm::CreateMenus() {
   CreatePohledMenu();
   CreateWindowMenu();
   Help1 = AddMenu(menuBar(), "&Nápověda", "Help topics");
+  // The manual from its contents. F1, which the item shows, opens it in every window at the
+  // page about that window: the application's help key takes the key before any shortcut.
+  QAction* manual = AddItem(Help1, "&Příručka", "Otevře příručku programu");
+  manual->setObjectName(QStringLiteral("HelpManualItem"));
+  manual->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(manual, &QAction::triggered, this, [] {
+    if (auto* app = qobject_cast<TTavlinApplication*>(qApp))
+      app->HelpKey().ShowPage(QStringLiteral("index.html"));
+  });
   HelpAboutItem = AddItem(Help1, "&About", "", false);
-  Help1->menuAction()->setVisible(false);
 }
 
 void TTavlinMainForm::CreateFileMenu() {

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -223,6 +224,20 @@ TEST_F(HelpKeyTest, InADialogOpensItsPageInAWindowTheDialogDoesNotBlock) {
                EXPECT_EQ(help->CurrentPage(), QStringLiteral("index.html"));
              });
   }
+}
+
+TEST_F(HelpKeyTest, TheHelpMenuOpensTheContents) {
+  ASSERT_TRUE(FForm->Help1->menuAction()->isVisible());
+  auto* item = FForm->findChild<QAction*>(QStringLiteral("HelpManualItem"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(FForm->Help1->actions().value(0), item);
+  EXPECT_EQ(item->text(), QStringLiteral("&Příručka"));
+  EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  ASSERT_NE(HelpKey().HelpWindow(), nullptr);
+  EXPECT_TRUE(HelpKey().HelpWindow()->isVisible());
+  EXPECT_EQ(HelpKey().HelpWindow()->CurrentPage(), QStringLiteral("index.html"));
 }
 
 TEST_F(HelpKeyTest, AWindowNamesItsOwnPage) {

@@ -108,7 +108,8 @@ protected:
     for (QAction* item : {f.AktualniZavritItem, f.HelpAboutItem})
       EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     EXPECT_FALSE(f.SloucitBtn->isEnabled());
-    EXPECT_FALSE(f.Help1->menuAction()->isVisible());
+    // It holds the manual (tested with the help window, in manual_test).
+    EXPECT_TRUE(f.Help1->menuAction()->isVisible());
     EXPECT_EQ(testing_support::ShownCaption(&f), QStringLiteral("winTavlin"));
   }
 
