@@ -11,17 +11,23 @@ namespace {
 
 const char* const HelpPageProperty = "helpPage";
 
-// The windows of the program and their pages, the innermost first where one lies in another
-// (a document window in the main window).
+// The windows of the program and their pages. The walk up from the focus widget stops at the
+// first of them, so a document window in the main window has its own page.
 struct TWindowPage {
   const char* ClassName;
   const char* Page;
 };
+// clang-format off
 const TWindowPage WindowPages[] = {
-    {"TTavlinPohledForm", "pohled.html"},  {"TTavlinPrintLayoutForm", "tisk.html#nastaveni"},
-    {"TFabricationDialog", "vyroba.html"}, {"TTavlinEditorForm", "okna.html#dokument"},
-    {"THelpWindow", "index.html"},         {"TTavlinMainForm", "okna.html"},
+    {"TTavlinPohledForm", "pohled.html"},
+    {"TTavlinPrintLayoutForm", "tisk.html#nastaveni"},
+    {"QPrintPreviewDialog", "tisk.html#prikazy"},
+    {"TFabricationDialog", "vyroba.html"},
+    {"TTavlinEditorForm", "okna.html#dokument"},
+    {"THelpWindow", "index.html"},
+    {"TTavlinMainForm", "okna.html"},
 };
+// clang-format on
 
 bool IsF1(const QEvent* event) {
   const auto* key = static_cast<const QKeyEvent*>(event);

@@ -206,6 +206,7 @@ TEST_F(HelpKeyTest, InADialogOpensItsPageInAWindowTheDialogDoesNotBlock) {
   const std::pair<QAction*, const char*> dialogs[] = {
       {FForm->PrintDialogItem, "tisk.html#nastaveni"},
       {FForm->FabricationItem, "vyroba.html"},
+      {FForm->PrintLayoutItem, "tisk.html#prikazy"},
   };
   for (const auto& [item, page] : dialogs) {
     SCOPED_TRACE(page);
