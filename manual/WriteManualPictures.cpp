@@ -1,18 +1,21 @@
 // Takes the screenshots of the manual from the program's own windows, drawn by the offscreen
 // platform, so that the pictures always show the windows as they are built.
 // usage: tavlin-manual-pictures OUTDIR BOARD
+#include "model/TTavlin.h"
 #include "shell/TFabricationDialog.h"
 #include "shell/TPrintCommands.h"
 #include "shell/TTavlinApplication.h"
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinMainForm.h"
 #include "shell/TTavlinPrintLayoutForm.h"
+#include "views/TTavlinPohledAsistent.h"
 #include "views/TTavlinPohledForm.h"
 #include "views/TWorkBox.h"
 
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -20,6 +23,13 @@
 #include <iostream>
 
 namespace {
+
+// The mouse over a point of the box, as the window system reports it.
+void MoveMouse(TWorkBox& box, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, at, box.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&box, &move);
+}
 
 bool Save(QWidget& widget, const QString& file) {
   QApplication::processEvents();
@@ -38,7 +48,18 @@ void PrepareView(TTavlinPohledForm& view) {
   view.GridBtn->click();
   TWorkBox* box = view.GetWorkBox();
   QTest::keyClick(box, Qt::Key_Home);
-  QTest::mouseMove(box, box->rect().center());
+  MoveMouse(*box, box->rect().center());
+}
+
+// The whole net of the first connection marked, as a press on a marked connection leaves it,
+// with the mouse away over empty board.
+bool SaveMarkedNet(TTavlinEditorForm& editor, TTavlinPohledForm& view, const QString& file) {
+  TTavlin* tavlin = editor.GetTavlin();
+  tavlin->MarkNet(tavlin->GetSpoje());
+  TWorkBox* box = view.GetWorkBox();
+  MoveMouse(*box, QPoint(12, 12));
+  editor.GetAsistent()->RepaintAll();
+  return Save(view, file);
 }
 
 } // namespace
@@ -77,6 +98,7 @@ int main(int argc, char* argv[]) {
 
   bool saved = Save(mainForm, out.filePath(QStringLiteral("hlavni-okno.png")));
   saved = Save(*view, out.filePath(QStringLiteral("pohled.png"))) && saved;
+  saved = SaveMarkedNet(*editor, *view, out.filePath(QStringLiteral("oznacena-sit.png"))) && saved;
   saved = Save(printSettings, out.filePath(QStringLiteral("nastaveni-tisku.png"))) && saved;
   saved = Save(fabrication, out.filePath(QStringLiteral("podklady-pro-vyrobu.png"))) && saved;
   return saved ? 0 : 1;
