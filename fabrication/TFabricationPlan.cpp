@@ -1,15 +1,14 @@
 #include "fabrication/TFabricationPlan.h"
 
 #include "fabrication/TFabricationScale.h"
+#include "fabrication/TProfileGroup.h"
 #include "fabrication/TavlinUtf8.h"
-#include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
-#include <unordered_set>
 
 namespace {
 
@@ -38,22 +37,6 @@ std::string GroupName(const TSkupina* g) {
   return g ? "skupiny \"" + NameToUtf8(g->Name.View()) + "\"" : "bez skupiny";
 }
 
-// The first group of that name in the order the document window lists them, or nil.
-const TSkupina* FindGroup(const TTavlin& tavlin, const std::string& utf8Name) {
-  for (TConstSkupinaWalker w(tavlin.GetSkupiny()); w.Next();)
-    if (w.Entering() && NameToUtf8(w.Group()->Name.View()) == utf8Name)
-      return w.Group();
-  return nullptr;
-}
-
-std::unordered_set<const TSkupina*> Subtree(const TSkupina* root) {
-  std::unordered_set<const TSkupina*> groups;
-  for (auto w = TConstSkupinaWalker::Subtree(root); w.Next();)
-    if (w.Entering())
-      groups.insert(w.Group());
-  return groups;
-}
-
 } // namespace
 
 // The reach of everything drawn, for the edge rectangle.
@@ -78,15 +61,13 @@ private:
 
 TFabricationPlan::TFabricationPlan(const TTavlin& tavlin, const TFabricationOptions& options)
     : FOptions(options) {
-  const TSkupina* profileGroup = nullptr;
-  if (!FOptions.ProfileGroup.empty()) {
-    profileGroup = FindGroup(tavlin, FOptions.ProfileGroup);
-    if (!profileGroup) {
-      Fail("Skupina \"" + FOptions.ProfileGroup + "\" pro okraj desky neexistuje");
-      return;
-    }
+  const TProfileGroup profile(tavlin, FOptions.ProfileGroup);
+  const TSkupina* const profileGroup = profile.Group();
+  if (!FOptions.ProfileGroup.empty() && !profileGroup) {
+    Fail("Skupina \"" + FOptions.ProfileGroup + "\" pro okraj desky neexistuje");
+    return;
   }
-  if (!CollectPads(tavlin) || !CollectTracks(tavlin) || !CollectOutlines(tavlin, profileGroup))
+  if (!CollectPads(tavlin) || !CollectTracks(tavlin) || !CollectOutlines(tavlin, profile))
     return;
   if (profileGroup && FProfile.empty()) {
     Fail("Skupina \"" + FOptions.ProfileGroup + "\" nema zadny obrys pro okraj desky");
@@ -155,10 +136,8 @@ bool TFabricationPlan::CollectTracks(const TTavlin& tavlin) {
   return true;
 }
 
-bool TFabricationPlan::CollectOutlines(const TTavlin& tavlin, const TSkupina* profileGroup) {
+bool TFabricationPlan::CollectOutlines(const TTavlin& tavlin, const TProfileGroup& profile) {
   const TFabricationScale scale(FOptions.NmPerUnit);
-  const auto inProfile =
-      profileGroup ? Subtree(profileGroup) : std::unordered_set<const TSkupina*>();
   int position = 0;
   for (const TObrys* o = tavlin.GetObrysy(); o; o = o->Next) {
     ++position;
@@ -175,8 +154,7 @@ bool TFabricationPlan::CollectOutlines(const TTavlin& tavlin, const TSkupina* pr
     }
     if (FPoints.size() == first)
       continue;
-    const bool profile = o->Skupina && inProfile.count(o->Skupina) != 0;
-    (profile ? FProfile : FLegend).push_back({first, FPoints.size() - first});
+    (profile.Holds(o) ? FProfile : FLegend).push_back({first, FPoints.size() - first});
   }
   return true;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+class TProfileGroup;
 class TTavlin;
-struct TSkupina;
 
 // The geometry of a board's fabrication files, in nanometres with y growing upward, planned
 // in full before anything is written: every position and size is converted exactly and
@@ -56,7 +56,7 @@ private:
 
   bool CollectPads(const TTavlin& tavlin);
   bool CollectTracks(const TTavlin& tavlin);
-  bool CollectOutlines(const TTavlin& tavlin, const TSkupina* profileGroup);
+  bool CollectOutlines(const TTavlin& tavlin, const TProfileGroup& profile);
   bool CollectEdgeRectangle(const TExtent& extent);
   void MeasureProfile();
   bool Fail(std::string message);

@@ -5,9 +5,10 @@
 TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # What the tests check their output with, which test.sh adds: the install and package checkers,
-# gerbv for the fabrication files, and the readers of exported drawings.
+# gerbv for the fabrication files, the readers of exported drawings, and Python's JSON reader
+# for the design rule check's report.
 TAVLIN_TEST_PACKAGES=(desktop-file-utils appstream shared-mime-info libglib2.0-bin xdg-utils
-  dpkg-dev gerbv poppler-utils librsvg2-bin)
+  dpkg-dev gerbv poppler-utils librsvg2-bin python3)
 
 tavlin_missing_packages() {
   local missing=() pkg

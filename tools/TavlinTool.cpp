@@ -1,6 +1,7 @@
 // tavlin-tool: the board file format from the command line, for scripts and end-to-end
 // checks. A subcommand is one entry in the table below.
 #include "tools/ConvertCommand.h"
+#include "tools/DrcCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/GerberCommand.h"
 #include "tools/InfoCommand.h"
@@ -29,6 +30,12 @@ const TToolCommand Commands[] = {
      "file) into OUTDIR, all or nothing; options --unit-um U, --name BASE, --profile-group "
      "NAME, --legend-width MM",
      RunGerber},
+    {"drc", "drc IN [OPTIONS]",
+     "check the board against design rules (shorts, clearance, track width, ring, drill, hole "
+     "gap, board edge); options --clearance MM, --min-width MM, --min-ring MM, --min-drill MM, "
+     "--hole-gap MM, --edge MM, --profile-group NAME, --unit-um U, --format text|json; exit 0 "
+     "no violations, 1 violations, 2 arguments, 3 board not readable",
+     RunDrc},
 };
 } // namespace
 

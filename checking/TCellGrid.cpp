@@ -1,0 +1,162 @@
+#include "checking/TCellGrid.h"
+
+#include "checking/TParallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <tuple>
+
+namespace {
+
+constexpr size_t Grain = 16384;
+
+// The box of a shape grown by `reach`.
+struct TBox {
+  double Left, Top, Right, Bottom;
+};
+TBox BoxOf(const TCapsule& s, double reach) {
+  return {std::min(s.X1, s.X2) - reach, std::min(s.Y1, s.Y2) - reach, std::max(s.X1, s.X2) + reach,
+          std::max(s.Y1, s.Y2) + reach};
+}
+
+} // namespace
+
+TCellGrid::TCellGrid(std::span<const TCapsule> shapes, double grow, int workers) : FGrow(grow) {
+  Layout(shapes);
+  File(shapes, workers);
+}
+
+int64_t TCellGrid::Index(double v, double origin, int64_t count) const {
+  const double i = std::floor((v - origin) / FSize);
+  if (!(i >= 0))
+    return -1;
+  if (i >= double(count))
+    return count;
+  return int64_t(i);
+}
+
+uint32_t TCellGrid::ColumnOf(double x) const {
+  return uint32_t(std::clamp<int64_t>(Index(x, FOriginX, FColumns), 0, FColumns - 1));
+}
+
+uint32_t TCellGrid::RowOf(double y) const {
+  return uint32_t(std::clamp<int64_t>(Index(y, FOriginY, FRows), 0, FRows - 1));
+}
+
+// The extent of everything and a cell size of about twice the median grown shape: typical
+// shapes then take one to four cells, and a cell holds a handful of them.
+void TCellGrid::Layout(std::span<const TCapsule> shapes) {
+  if (shapes.empty())
+    return;
+  TBox extent = BoxOf(shapes[0], 0);
+  double largestR = 0;
+  for (const TCapsule& s : shapes) {
+    const TBox b = BoxOf(s, s.R);
+    extent = {std::min(extent.Left, b.Left), std::min(extent.Top, b.Top),
+              std::max(extent.Right, b.Right), std::max(extent.Bottom, b.Bottom)};
+    largestR = std::max(largestR, s.R);
+  }
+  // Rounding of coordinates of this size, and of the arithmetic that places shapes in cells.
+  const double magnitude = std::max({std::abs(extent.Left), std::abs(extent.Right),
+                                     std::abs(extent.Top), std::abs(extent.Bottom)});
+  FMargin = (magnitude + largestR + FGrow) * 0x1p-36;
+  const double grown = FGrow + FMargin;
+  extent = {extent.Left - grown, extent.Top - grown, extent.Right + grown, extent.Bottom + grown};
+
+  // The median size of a sample of the shapes.
+  std::vector<double> sizes;
+  const size_t step = std::max<size_t>(1, shapes.size() / 65536);
+  for (size_t i = 0; i < shapes.size(); i += step) {
+    const TBox b = BoxOf(shapes[i], shapes[i].R + grown);
+    sizes.push_back(std::max(b.Right - b.Left, b.Bottom - b.Top));
+  }
+  std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+  const double span = std::max(extent.Right - extent.Left, extent.Bottom - extent.Top);
+  double size = 2 * sizes[sizes.size() / 2];
+  // Points of no size at all: cells a little larger than the share of each.
+  if (!(size > 0))
+    size = span / std::sqrt(double(shapes.size()));
+  // Cells must be countable in 32 bits each way, and larger than the coordinates' rounding.
+  size = std::max({size, span * 0x1p-30, FMargin * 1024, std::numeric_limits<double>::min()});
+  FSize = size;
+  FOriginX = extent.Left;
+  FOriginY = extent.Top;
+  FColumns = std::max<int64_t>(1, int64_t((extent.Right - extent.Left) / size) + 1);
+  FRows = std::max<int64_t>(1, int64_t((extent.Bottom - extent.Top) / size) + 1);
+}
+
+// Two walks over the shapes' cells: the first counts the entries of each bucket, the second
+// puts every entry into its bucket's place; then each bucket is sorted.
+void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
+  std::vector<uint8_t> large(shapes.size(), 0);
+  std::atomic<size_t> entries{0};
+  TParallel::For(shapes.size(), workers, Grain, [&](size_t begin, size_t end, int) {
+    size_t count = 0;
+    for (size_t i = begin; i < end; ++i) {
+      const size_t cells = ForCells(shapes[i], MaxCells, [](uint32_t, uint32_t) {});
+      if (cells > MaxCells)
+        large[i] = 1;
+      else
+        count += cells;
+    }
+    entries += count;
+  });
+  if (entries.load() >= std::numeric_limits<uint32_t>::max())
+    throw std::bad_alloc(); // more than the entries' offsets can count
+  for (size_t i = 0; i < shapes.size(); ++i)
+    if (large[i])
+      FLarge.push_back(uint32_t(i));
+
+  const int bits = std::max(1, int(std::bit_width(entries.load() / 4 + 1)));
+  FBucketShift = 64 - bits;
+  const size_t buckets = size_t(1) << bits;
+  std::vector<std::atomic<uint32_t>> cursor(buckets + 1);
+  const auto eachEntry = [&](auto&& f) {
+    TParallel::For(shapes.size(), workers, Grain, [&](size_t begin, size_t end, int) {
+      for (size_t i = begin; i < end; ++i)
+        if (!large[i])
+          ForCells(shapes[i], MaxCells,
+                   [&](uint32_t column, uint32_t row) { f(column, row, uint32_t(i)); });
+    });
+  };
+  eachEntry([&](uint32_t column, uint32_t row, uint32_t) {
+    cursor[BucketOf(column, row) + 1].fetch_add(1, std::memory_order_relaxed);
+  });
+  FBucketStart.resize(buckets + 1);
+  uint32_t total = 0;
+  for (size_t b = 0; b <= buckets; ++b) {
+    total += cursor[b].load(std::memory_order_relaxed);
+    FBucketStart[b] = total;
+    cursor[b].store(total, std::memory_order_relaxed);
+  }
+  FEntries.resize(total);
+  eachEntry([&](uint32_t column, uint32_t row, uint32_t shape) {
+    const uint32_t at = cursor[BucketOf(column, row)].fetch_add(1, std::memory_order_relaxed);
+    FEntries[at] = {column, row, shape};
+  });
+  TParallel::For(buckets, workers, Grain, [&](size_t begin, size_t end, int) {
+    for (size_t b = begin; b < end; ++b)
+      std::sort(FEntries.begin() + FBucketStart[b], FEntries.begin() + FBucketStart[b + 1],
+                [](const TEntry& p, const TEntry& q) {
+                  return std::tie(p.Row, p.Column, p.Shape) < std::tie(q.Row, q.Column, q.Shape);
+                });
+  });
+}
+
+std::span<const TCellGrid::TEntry> TCellGrid::Cell(uint32_t column, uint32_t row) const {
+  if (FEntries.empty())
+    return {};
+  const std::span<const TEntry> bucket = Bucket(BucketOf(column, row));
+  const auto first = std::lower_bound(bucket.begin(), bucket.end(), std::pair(row, column),
+                                      [](const TEntry& e, std::pair<uint32_t, uint32_t> cell) {
+                                        return std::pair(e.Row, e.Column) < cell;
+                                      });
+  auto last = first;
+  while (last != bucket.end() && last->Row == row && last->Column == column)
+    ++last;
+  return {first, last};
+}
