@@ -33,25 +33,27 @@ private:
 };
 } // namespace
 
-TBenchBoard& TBenchBoard::Of(int64_t objects) {
-  static std::map<int64_t, std::unique_ptr<TBenchBoard>> boards;
-  auto& board = boards[objects];
+TBenchBoard& TBenchBoard::Of(int64_t objects, TStyle style) {
+  static std::map<std::pair<int64_t, TStyle>, std::unique_ptr<TBenchBoard>> boards;
+  auto& board = boards[{objects, style}];
   if (!board)
-    board.reset(new TBenchBoard(objects));
+    board.reset(new TBenchBoard(objects, style));
   return *board;
 }
 
-TBenchBoard::TBenchBoard(int64_t objects) {
+TBenchBoard::TBenchBoard(int64_t objects, TStyle style) {
   FOptions.Points = objects;
   FOptions.Connections = objects;
   FOptions.Groups = 100;
   FOptions.Outlines = objects / 100;
   FOptions.Seed = 1;
+  FOptions.Style = style;
   const char* dir = std::getenv("TAVLIN_BENCH_DIR");
   FFolder = std::filesystem::path(dir && *dir ? dir : std::filesystem::temp_directory_path()) /
             ("tavlin-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(FFolder);
-  FFileName = (FFolder / ("board-" + std::to_string(objects) + ".tvl")).string();
+  const std::string name = style == TStyle::Routed ? "routed-" : "board-";
+  FFileName = (FFolder / (name + std::to_string(objects) + ".tvl")).string();
   {
     TTavlin board("");
     TBoardGenerator(FOptions).Fill(board);

@@ -11,12 +11,14 @@
 class TTavlin;
 struct TSpoj;
 
-// One generated board of a given size for the benchmarks: N points, N connections, N / 100
-// outlines in 100 groups, seed 1. Its file is written once per run into a temporary folder;
-// documents read from it are made on demand. A board of each size is made only once per run.
+// One generated board of a given size and style for the benchmarks: N points, N connections,
+// N / 100 outlines in 100 groups, seed 1. Its file is written once per run into a temporary
+// folder; documents read from it are made on demand. A board of each size and style is made
+// only once per run.
 class TBenchBoard {
 public:
-  static TBenchBoard& Of(int64_t objects);
+  using TStyle = TBoardGenerator::TStyle;
+  static TBenchBoard& Of(int64_t objects, TStyle style = TStyle::Parts);
 
   ~TBenchBoard();
   TBenchBoard(const TBenchBoard&) = delete;
@@ -46,7 +48,7 @@ public:
   static TSpoj* InLargestNet(TTavlin& tavlin, int64_t* netSize = nullptr);
 
 private:
-  explicit TBenchBoard(int64_t objects);
+  TBenchBoard(int64_t objects, TStyle style);
   TPohled ViewAt(long double centerX, long double centerY, uint16_t zoom) const;
 
   TBoardGenerator::TOptions FOptions;

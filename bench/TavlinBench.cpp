@@ -53,8 +53,7 @@ void BM_Save(benchmark::State& state) {
 BENCHMARK(BM_Save)->Apply(Sizes)->UseRealTime();
 
 // A full repaint as the work box does it: the white area with its red frame, then the pass.
-void Paint(benchmark::State& state, TPohled pohled, uint8_t editMode) {
-  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+void Paint(benchmark::State& state, TBenchBoard& board, TPohled pohled, uint8_t editMode) {
   TCanvasWriter writer(&board.Shared());
   pohled.EditMode = editMode;
   pohled.PointMode = PointOne;
@@ -70,9 +69,17 @@ void Paint(benchmark::State& state, TPohled pohled, uint8_t editMode) {
 }
 
 void BM_PaintWhole(benchmark::State& state) {
-  Paint(state, TBenchBoard::Of(state.range(0)).WholeView(), EditSpoje);
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  Paint(state, board, board.WholeView(), EditSpoje);
 }
 BENCHMARK(BM_PaintWhole)->Apply(Sizes);
+
+// The same on a routed board: tracks of many lengths and directions between pads anywhere.
+void BM_PaintWholeRouted(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0), TBenchBoard::TStyle::Routed);
+  Paint(state, board, board.WholeView(), EditSpoje);
+}
+BENCHMARK(BM_PaintWholeRouted)->Apply(Sizes);
 
 // The first paint of a board just read, fitted to the whole board: it walks the lists and
 // builds no index.
@@ -100,7 +107,8 @@ void BM_FirstPaintWhole(benchmark::State& state) {
 BENCHMARK(BM_FirstPaintWhole)->Apply(Sizes)->UseRealTime();
 
 void BM_PaintCorner(benchmark::State& state) {
-  Paint(state, TBenchBoard::Of(state.range(0)).CornerView(), EditSpoje);
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  Paint(state, board, board.CornerView(), EditSpoje);
 }
 BENCHMARK(BM_PaintCorner)->Apply(Sizes);
 
@@ -157,8 +165,7 @@ BENCHMARK(BM_HoverCorner)->Apply(Sizes);
 
 // tavlin-tool painting the whole board into a PNG file, timed as a whole process: start-up,
 // reading, painting, compressing and writing, as a script that renders many boards sees it.
-void BM_RenderTool(benchmark::State& state) {
-  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+void RenderTool(benchmark::State& state, const TBenchBoard& board) {
   const TPohled whole = board.WholeView();
   const std::string out = board.FileName() + ".png";
   const std::string zoom = std::to_string(whole.Zoom);
@@ -181,7 +188,20 @@ void BM_RenderTool(benchmark::State& state) {
     }
   }
 }
+
+void BM_RenderTool(benchmark::State& state) {
+  RenderTool(state, TBenchBoard::Of(state.range(0)));
+}
 BENCHMARK(BM_RenderTool)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderToolRouted(benchmark::State& state) {
+  RenderTool(state, TBenchBoard::Of(state.range(0), TBenchBoard::TStyle::Routed));
+}
+BENCHMARK(BM_RenderToolRouted)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Mouse positions spread over a view at 100 % in the middle of the board.
 std::vector<std::pair<int, int>> MousePositions(const TPohled& p) {

@@ -12,9 +12,11 @@
 namespace {
 int Usage(std::ostream& out, int code) {
   out << "usage: tavlin-gen OUT --points N --connections M [--groups G] [--outlines K] "
-         "[--seed S]\n"
+         "[--seed S] [--style parts|routed]\n"
          "Writes a board of N points in G nested groups, M connections forming nets and K\n"
-         "outlines to OUT (overwritten). The same options and seed give the same file.\n";
+         "outlines to OUT (overwritten). The same options and seed give the same file.\n"
+         "parts (the default): pads in parts on a 2.54 mm grid; routed: pads at random\n"
+         "positions, tracks between near neighbours in every length and direction.\n";
   return code;
 }
 
@@ -33,7 +35,15 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h")
       return Usage(std::cout, 0);
-    if (arg.rfind("--", 0) == 0) {
+    if (arg == "--style") {
+      const std::string style = i + 1 < argc ? argv[++i] : "";
+      if (style != "parts" && style != "routed") {
+        std::cerr << "tavlin-gen: --style must be parts or routed\n";
+        return 2;
+      }
+      options.Style =
+          style == "routed" ? TBoardGenerator::TStyle::Routed : TBoardGenerator::TStyle::Parts;
+    } else if (arg.rfind("--", 0) == 0) {
       int64_t value = 0;
       if (i + 1 >= argc || !ParseCount(argv[i + 1], value)) {
         std::cerr << "tavlin-gen: " << arg << " needs a whole number of 0 or more\n";

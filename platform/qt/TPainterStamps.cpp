@@ -14,6 +14,9 @@ constexpr int MaxSide = 64, MaxSpan = 256, MaxWidth = 16;
 // Stamps kept, and their runs: enough for the pads and the tracks of a big board seen whole,
 // and at most about 8 MB. Shapes beyond them are left to the painter.
 constexpr size_t MaxStamps = 4096, MaxRuns = size_t(1) << 20;
+// Shapes seen once, which a second sight makes a stamp of. Past this many the list starts
+// anew: a shape forgotten costs one more drawing by the painter.
+constexpr size_t MaxSeen = size_t(1) << 16;
 // Room round the shape in the off-screen drawing: the painter's ellipses can reach beyond
 // their rectangle (flat ones by several pixels at either end). A stamp whose drawing reaches
 // the edge of the room is not trusted, and the painter draws that shape.
@@ -91,6 +94,13 @@ const TPainterStamps::TStamp* TPainterStamps::StampFor(uint64_t key, QSize size,
   if (found == FStamps.end()) {
     if (FStamps.size() >= MaxStamps || FRuns >= MaxRuns)
       return nullptr;
+    // The painter draws a shape at its first sight: a routed board's tracks mostly have a
+    // length and direction of their own, and a stamp used once costs more than the shape.
+    if (FSeen.size() >= MaxSeen)
+      FSeen.clear();
+    if (FSeen.insert(key).second)
+      return nullptr;
+    FSeen.erase(key);
     found = FStamps.emplace(key, MakeStamp(size, draw)).first;
     FRuns += found->second.Runs.size();
   }
@@ -111,7 +121,8 @@ TPainterStamps::TStamp TPainterStamps::MakeStamp(QSize size, const TDrawing& dra
   }
   QPainter& painter = *FScratchPainter;
   painter.setClipRect(drawing);
-  painter.fillRect(drawing, Qt::black);
+  for (int py = 0; py < drawing.height(); ++py)
+    std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(py)), drawing.width(), qRgb(0, 0, 0));
   draw(painter, QPoint(Room, Room));
   TStamp stamp;
   const QRect inner = drawing.adjusted(1, 1, -1, -1);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Small shapes set straight into an image, as copies of one the painter drew.
@@ -18,9 +19,9 @@
 // tracks, many of the same length, direction and width; the painter works out each one again
 // (a few microseconds apiece, most of a whole paint). Without anti-aliasing, the painter's
 // ellipse or line moved by whole pixels sets the same pixels moved by as much, so each shape is
-// drawn once, off screen, into a stamp of pen and brush runs, and every one of that shape is a
-// copy of the stamp at its place (the first too: reading the runs off a small drawing costs
-// less than the painter's shape).
+// drawn once, off screen, into a stamp of pen and brush runs, and every later one of that shape
+// is a copy of the stamp at its place. The first of a shape is left to the painter, and the
+// second makes the stamp: many shapes of a board (the tracks of a routed one) come only once.
 class TPainterStamps {
 public:
   // The stamps of the calling thread: painters are used by one thread at a time, and the
@@ -35,8 +36,9 @@ public:
   // colour, round ends and mitred joins.
   bool DrawLine(QImage& image, const QRect& area, QPoint from, QPoint to, int width, QRgb pen);
   // Both draw into image at the place asked for when the whole shape lies within area; false,
-  // with nothing drawn, when it does not, or when the shape is larger than stamps are kept for
-  // or no more stamps are kept: the caller asks the painter then.
+  // with nothing drawn, when it does not, when the shape is seen for the first time, or when
+  // it is larger than stamps are kept for or no more stamps are kept: the caller asks the
+  // painter then.
 
 private:
   struct TRun {
@@ -54,6 +56,7 @@ private:
   static void Copy(const TStamp& stamp, QImage& image, QPoint at, QRgb pen, QRgb brush);
 
   std::unordered_map<uint64_t, TStamp> FStamps; // by kind and size of shape
+  std::unordered_set<uint64_t> FSeen;           // shapes seen once, without a stamp
   QImage FScratch;                              // where stamps are drawn
   std::unique_ptr<QPainter> FScratchPainter;    // on FScratch
   size_t FRuns = 0;                             // in all stamps
