@@ -10,6 +10,7 @@
 #include "drawing/TPohledGuard.h"
 #include "model/TTavlin.h"
 #include "model/TTavlinIndex.h"
+#include "platform/qt/TQtBandCanvases.h"
 #include "platform/qt/TQtCanvas.h"
 
 #include <QImage>
@@ -52,19 +53,30 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Apply(Sizes)->UseRealTime();
 
-// A full repaint as the work box does it: the white area with its red frame, then the pass.
-void Paint(benchmark::State& state, TBenchBoard& board, TPohled pohled, uint8_t editMode) {
+// A full repaint as the work box does it: the white area with its red frame, then the pass, in
+// bands on every core; or all on one thread, as it was done before.
+enum class TThreads { Bands, One };
+void Paint(benchmark::State& state, TBenchBoard& board, TPohled pohled, uint8_t editMode,
+           TThreads threads = TThreads::Bands) {
   TCanvasWriter writer(&board.Shared());
   pohled.EditMode = editMode;
   pohled.PointMode = PointOne;
   QImage image(1920, 1080, QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    TQtCanvas canvas(painter);
+  const auto frame = [](TCanvas& canvas) {
     canvas.SetPenColor({255, 0, 0});
     canvas.SetBrushColor({255, 255, 255});
     canvas.Rectangle(1, 1, 1919, 1079);
-    writer.DrawView(&canvas, pohled);
+  };
+  for (auto _ : state) {
+    if (threads == TThreads::Bands) {
+      TQtBandCanvases bands(image, Qt::white);
+      writer.DrawViewInBands(bands, pohled, frame);
+    } else {
+      QPainter painter(&image);
+      TQtCanvas canvas(painter);
+      frame(canvas);
+      writer.DrawView(&canvas, pohled);
+    }
   }
 }
 
@@ -73,6 +85,12 @@ void BM_PaintWhole(benchmark::State& state) {
   Paint(state, board, board.WholeView(), EditSpoje);
 }
 BENCHMARK(BM_PaintWhole)->Apply(Sizes);
+
+void BM_PaintWholeOneThread(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  Paint(state, board, board.WholeView(), EditSpoje, TThreads::One);
+}
+BENCHMARK(BM_PaintWholeOneThread)->Apply(Sizes);
 
 // The same on a routed board: tracks of many lengths and directions between pads anywhere.
 void BM_PaintWholeRouted(benchmark::State& state) {

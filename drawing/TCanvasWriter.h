@@ -7,7 +7,10 @@
 #include "platform/TCanvas.h"
 
 #include <cstdint>
+#include <functional>
 
+class TBandCanvases;
+class TPaintThreads;
 class TPixelMap;
 class TTavlin;
 
@@ -34,6 +37,14 @@ public:
 
   // Painting: the full pass, the partial pass and their layers and helpers.
   void DrawView(TCanvas* canvas, TPohled& pohled);
+  // The full pass with what lies under it, painted in horizontal bands by several threads at
+  // once: pixel for pixel the picture that `background` and then DrawView paint on one canvas
+  // of the whole picture, and the view notes the same for the partial passes after it. The
+  // background is painted on every band's canvas; without a document it is all there is.
+  void DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
+                       const std::function<void(TCanvas&)>& background);
+  void DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
+                       const std::function<void(TCanvas&)>& background, TPaintThreads& threads);
   void DrawChanges(TCanvas* canvas, TPohled& pohled);
   void DrawGrid(const TPohled& pohled);
   void DrawObrysy(const TPohled& pohled);
@@ -106,6 +117,12 @@ public:
 
 private:
   TBoardBox ViewBox(const TPohled& pohled) const;
+  void DrawObrysyIn(const TPohled& pohled, const TBoardBox& box);
+  void DrawSpojeIn(const TPohled& pohled, const TBoardBox& box);
+  void DrawBodyIn(const TPohled& pohled, const TBoardBox& box);
+  // The layers of the full pass on rows top..bottom-1, drawing the records that lie within
+  // `reach` pixels of them (see TCanvasWriterBands.cpp).
+  void DrawBand(TCanvas& canvas, const TPohled& pohled, int32_t top, int32_t bottom, int32_t reach);
   // The part of the board whose records can draw on the pixels, with reach pixels more.
   TBoardBox PixelsBox(const TPohled& pohled, const TPixelBox& pixels, int32_t reach) const;
   void DrawOneSpoj(const TPixelMap& map, const TPohled& pohled, const TSpoj* spoj);
@@ -123,5 +140,6 @@ private:
   bool FitsDrawingArea(const TPohled& pohled, const TBoardBox& box) const;
   void MoveDragged(TPohled& pohled, Real48* field, Real48 value);
 
-  int64_t FReach = 0; // how far beyond its line or centre anything this pass drew reaches
+  int64_t FReach = 0;       // how far beyond its line or centre anything this pass drew reaches
+  bool FPenCarried = false; // this pass drew a connection with the pen the one before it left
 };

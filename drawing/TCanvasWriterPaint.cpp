@@ -148,6 +148,25 @@ void TCanvasWriter::DrawView(TCanvas* canvas, TPohled& pohled) {
   DrawCenterCross(pohled);
 }
 
+// What DrawView draws, on a canvas that draws only on the rows top..bottom-1, of only the
+// records that can draw there: those within `reach` pixels, if no record reaches further. The
+// view is left as it is; FReach and FPenCarried tell what was drawn.
+void TCanvasWriter::DrawBand(TCanvas& canvas, const TPohled& pohled, int32_t top, int32_t bottom,
+                             int32_t reach) {
+  if (!Document)
+    return;
+  Canvas = &canvas;
+  TCanvasLock lock(*Canvas);
+  FReach = 0;
+  FPenCarried = false;
+  const TBoardBox box = PixelsBox(pohled, {pohled.ViewLeft, top, pohled.ViewRight, bottom}, reach);
+  DrawGrid(pohled);
+  DrawObrysyIn(pohled, box);
+  DrawSpojeIn(pohled, box);
+  DrawBodyIn(pohled, box);
+  DrawCenterCross(pohled);
+}
+
 // The partial pass repaints the layers whose active object changed: the outlines, or the
 // connections and then the points over their ends. Where the picture allows it, only what
 // meets the pixels whose colour can have changed is repainted, clipped to them, which leaves
@@ -409,10 +428,14 @@ TBoardBox TCanvasWriter::PixelsBox(const TPohled& p, const TPixelBox& pixels, in
 }
 
 void TCanvasWriter::DrawObrysy(const TPohled& p) {
+  DrawObrysyIn(p, ViewBox(p));
+}
+
+void TCanvasWriter::DrawObrysyIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenStyle(TPenStyle::psDot);
-  Document->GetIndex().ForObrysyIn(ViewBox(p), [&](const TObrys* o) {
+  Document->GetIndex().ForObrysyIn(box, [&](const TObrys* o) {
     if (o == p.ActiveObrys)
       Canvas->SetPenColor(TavlinColors::Red); // even when its group is marked
     else if (o->Skupina && IsMarked(o->Skupina->Flags))
@@ -452,11 +475,15 @@ void TCanvasWriter::DrawObrysBodMarker(const TPohled& p, const TObrysBod* vertex
 }
 
 void TCanvasWriter::DrawSpoje(const TPohled& p) {
+  DrawSpojeIn(p, ViewBox(p));
+}
+
+void TCanvasWriter::DrawSpojeIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenColor(TavlinColors::Black);
   const TPixelMap map(p);
-  Document->GetIndex().ForSpojeIn(ViewBox(p), [&](const TSpoj* s) { DrawOneSpoj(map, p, s); });
+  Document->GetIndex().ForSpojeIn(box, [&](const TSpoj* s) { DrawOneSpoj(map, p, s); });
 }
 
 void TCanvasWriter::DrawOneSpoj(const TPixelMap& map, const TPohled& p, const TSpoj* s) {
@@ -467,6 +494,7 @@ void TCanvasWriter::DrawOneSpoj(const TPixelMap& map, const TPohled& p, const TS
   using M = TPixelMap;
   const int width = PenWidthFor(map.Len(M::Exact(s->Thickness)));
   FReach = std::max<int64_t>(FReach, width / 2 + 2);
+  FPenCarried = FPenCarried || width < 0;
   Canvas->SetPenWidth(width);
   if (s->Bod1 && s->Bod2)
     DrawPixelLine(p, map.X(M::Exact(s->Bod1->X)), map.Y(M::Exact(s->Bod1->Y)),
@@ -474,11 +502,15 @@ void TCanvasWriter::DrawOneSpoj(const TPixelMap& map, const TPohled& p, const TS
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
+  DrawBodyIn(p, ViewBox(p));
+}
+
+void TCanvasWriter::DrawBodyIn(const TPohled& p, const TBoardBox& box) {
   if (!Document || !Canvas)
     return;
   Canvas->SetPenWidth(1);
   const TPixelMap map(p);
-  Document->GetIndex().ForBodyIn(ViewBox(p), [&](const TBod* b) { DrawOneBod(map, p, b); });
+  Document->GetIndex().ForBodyIn(box, [&](const TBod* b) { DrawOneBod(map, p, b); });
 }
 
 void TCanvasWriter::DrawOneBod(const TPixelMap& map, const TPohled& p, const TBod* b) {

@@ -18,3 +18,10 @@ void TTavlinIndex::SetEnabled(bool enabled) {
   if (!enabled)
     Forget();
 }
+
+bool TTavlinIndex::ReadyForSharedSearches() {
+  const bool body = ReadyForSharedSearches(FBody, FTavlin.GetBody(), FTavlin.GetBodCount());
+  const bool spoje = ReadyForSharedSearches(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount());
+  const bool obrysy = ReadyForSharedSearches(FObrysy, FTavlin.GetObrysy(), ObrysWork());
+  return body && spoje && obrysy;
+}

@@ -45,6 +45,11 @@ public:
   // Coordinates changed in ways the index was not told of: it starts over.
   void Forget();
 
+  // Builds every layer that a search would build and measures what a search would measure, so
+  // that the searches after it only read and may run on several threads at once, until the
+  // document changes; false when a layer could not be built for want of memory.
+  bool ReadyForSharedSearches();
+
   // A disabled index hands out every record, as a walk of the lists does: for comparisons.
   void SetEnabled(bool enabled);
   bool IsEnabled() const { return FEnabled; }
@@ -99,6 +104,14 @@ private:
     int64_t rank = 0;
     for (T* r = head; r; r = r->Next)
       f(r, rank++);
+  }
+
+  template <typename T> bool ReadyForSharedSearches(TIndexLayer<T>& layer, T* head, int64_t work) {
+    const bool worth = FEnabled && work >= MinimumRecords;
+    Indexed(layer, head, work);
+    if (!layer.IsBuilt())
+      layer.CoversMost(head, TBoardBox{}); // the walk measures the extent once
+    return !worth || layer.IsBuilt();
   }
 
   // How many records ahead a walk asks for what the visitor will read (PrefetchBoxOf).

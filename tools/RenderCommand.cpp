@@ -4,13 +4,12 @@
 #include "drawing/TavlinColors.h"
 #include "model/TRecordPool.h"
 #include "model/TTavlin.h"
-#include "platform/qt/TQtCanvas.h"
+#include "platform/qt/TQtBandCanvases.h"
 #include "tools/PngWriter.h"
 #include "tools/TToolArguments.h"
 #include "tools/TToolBoard.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <cerrno>
 #include <charconv>
@@ -166,16 +165,10 @@ QImage NewPicture(int width, int height) {
 }
 
 // As the work box paints itself: the red frame round the white area, then the full pass inside
-// the margin. The one pixel outside the frame is the control's own background, taken as white.
+// the margin, in bands on every core. The one pixel outside the frame is the control's own
+// background, taken as white.
 QImage Paint(TTavlin& tavlin, const TRenderOptions& o) {
   QImage image = NewPicture(o.Width, o.Height);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  TQtCanvas canvas(painter);
-  canvas.SetPenColor(TavlinColors::Red);
-  canvas.SetBrushColor(TavlinColors::White);
-  canvas.Rectangle(1, 1, o.Width - 1, o.Height - 1);
-
   TPohled pohled = DefaultPohled();
   pohled.BaseUnit = tavlin.GetBaseUnit();
   pohled.Zoom = o.Zoom;
@@ -187,8 +180,12 @@ QImage Paint(TTavlin& tavlin, const TRenderOptions& o) {
   pohled.PointMode = o.PointMode;
   TCanvasWriter writer(&tavlin);
   writer.SetViewport(pohled, Margin, Margin, o.Width - Margin, o.Height - Margin);
-  writer.DrawView(&canvas, pohled);
-  painter.end();
+  TQtBandCanvases bands(image, Qt::white);
+  writer.DrawViewInBands(bands, pohled, [&o](TCanvas& canvas) {
+    canvas.SetPenColor(TavlinColors::Red);
+    canvas.SetBrushColor(TavlinColors::White);
+    canvas.Rectangle(1, 1, o.Width - 1, o.Height - 1);
+  });
   return image;
 }
 

@@ -61,9 +61,9 @@ bool TPainterStamps::DrawEllipse(QImage& image, const QRect& area, int x, int y,
     painter.drawEllipse(QRect(origin.x(), origin.y(), width - 1, height - 1));
   };
   const TStamp* stamp = StampFor(Key(KindEllipse, width, height, 0), QSize(width, height), draw);
-  if (!stamp || !area.contains(stamp->Box.translated(x, y)))
+  if (!stamp)
     return false;
-  Copy(*stamp, image, QPoint(x, y), pen, brush);
+  Copy(*stamp, image, area, QPoint(x, y), pen, brush);
   return true;
 }
 
@@ -82,9 +82,9 @@ bool TPainterStamps::DrawLine(QImage& image, const QRect& area, QPoint from, QPo
   };
   const QSize size(std::abs(d.x()) + width, std::abs(d.y()) + width);
   const TStamp* stamp = StampFor(Key(KindLine, d.x(), d.y(), width), size, draw);
-  if (!stamp || !area.contains(stamp->Box.translated(from - shift)))
+  if (!stamp)
     return false;
-  Copy(*stamp, image, from - shift, pen, pen);
+  Copy(*stamp, image, area, from - shift, pen, pen);
   return true;
 }
 
@@ -149,12 +149,23 @@ TPainterStamps::TStamp TPainterStamps::MakeStamp(QSize size, const TDrawing& dra
   return stamp;
 }
 
-void TPainterStamps::Copy(const TStamp& stamp, QImage& image, QPoint at, QRgb pen, QRgb brush) {
+// A shape across the edge of the area keeps to it as the painter's clip would: only the parts
+// of its runs inside are set (the bands of a picture painted at once meet such edges often).
+void TPainterStamps::Copy(const TStamp& stamp, QImage& image, const QRect& area, QPoint at,
+                          QRgb pen, QRgb brush) {
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
+  const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride); };
+  if (area.contains(stamp.Box.translated(at))) {
+    for (const TRun& run : stamp.Runs)
+      std::fill_n(row(at.y() + run.Dy) + at.x() + run.Dx, run.Length, run.Pen ? pen : brush);
+    return;
+  }
   for (const TRun& run : stamp.Runs) {
-    QRgb* const first =
-        reinterpret_cast<QRgb*>(bits + qsizetype(at.y() + run.Dy) * stride) + at.x() + run.Dx;
-    std::fill_n(first, run.Length, run.Pen ? pen : brush);
+    const int y = at.y() + run.Dy;
+    const int left = std::max(at.x() + run.Dx, area.left());
+    const int right = std::min(at.x() + run.Dx + run.Length, area.left() + area.width());
+    if (y >= area.top() && y < area.top() + area.height() && left < right)
+      std::fill_n(row(y) + left, right - left, run.Pen ? pen : brush);
   }
 }

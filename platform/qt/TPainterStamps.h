@@ -35,10 +35,10 @@ public:
   // The line the painter draws from one point to the other with a solid pen of the width and
   // colour, round ends and mitred joins.
   bool DrawLine(QImage& image, const QRect& area, QPoint from, QPoint to, int width, QRgb pen);
-  // Both draw into image at the place asked for when the whole shape lies within area; false,
-  // with nothing drawn, when it does not, when the shape is seen for the first time, or when
-  // it is larger than stamps are kept for or no more stamps are kept: the caller asks the
-  // painter then.
+  // Both draw into image at the place asked for, only the pixels within area (which must lie
+  // within the image); false, with nothing drawn, when the shape is seen for the first time,
+  // or when it is larger than stamps are kept for or no more stamps are kept: the caller asks
+  // the painter then.
 
 private:
   struct TRun {
@@ -53,7 +53,8 @@ private:
 
   const TStamp* StampFor(uint64_t key, QSize size, const TDrawing& draw);
   TStamp MakeStamp(QSize size, const TDrawing& draw);
-  static void Copy(const TStamp& stamp, QImage& image, QPoint at, QRgb pen, QRgb brush);
+  static void Copy(const TStamp& stamp, QImage& image, const QRect& area, QPoint at, QRgb pen,
+                   QRgb brush);
 
   std::unordered_map<uint64_t, TStamp> FStamps; // by kind and size of shape
   std::unordered_set<uint64_t> FSeen;           // shapes seen once, without a stamp

@@ -1,0 +1,87 @@
+#include "drawing/TPaintThreads.h"
+
+#include <algorithm>
+#include <utility>
+
+TPaintThreads& TPaintThreads::Shared() {
+  static TPaintThreads threads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)));
+  return threads;
+}
+
+TPaintThreads::TPaintThreads(int threads) {
+  for (int i = 1; i < threads; ++i)
+    FWorkers.emplace_back([this] { Serve(); });
+}
+
+TPaintThreads::~TPaintThreads() {
+  {
+    std::lock_guard lock(FLock);
+    FStopping = true;
+  }
+  FWake.notify_all();
+  for (std::thread& t : FWorkers)
+    t.join();
+}
+
+void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work) {
+  if (parts <= 0)
+    return;
+  std::lock_guard call(FCall);
+  {
+    std::lock_guard lock(FLock);
+    FWork = &work;
+    FParts = parts;
+    FNext = 0;
+    FUnfinished = parts;
+    FError = nullptr;
+    ++FGeneration;
+  }
+  if (parts > 1)
+    FWake.notify_all();
+  RunParts();
+  std::unique_lock lock(FLock);
+  FDone.wait(lock, [this] { return FUnfinished == 0; });
+  FWork = nullptr;
+  if (FError)
+    std::rethrow_exception(std::exchange(FError, nullptr));
+}
+
+void TPaintThreads::Serve() {
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(FLock);
+      FWake.wait(lock, [&] { return FStopping || FGeneration != seen; });
+      if (FStopping)
+        return;
+      seen = FGeneration;
+    }
+    RunParts();
+  }
+}
+
+// Takes parts until none is left.
+void TPaintThreads::RunParts() {
+  for (;;) {
+    int part = 0;
+    const std::function<void(int)>* work = nullptr;
+    {
+      std::lock_guard lock(FLock);
+      if (!FWork || FNext >= FParts)
+        return;
+      part = FNext++;
+      work = FWork;
+    }
+    std::exception_ptr error;
+    try {
+      (*work)(part);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    std::lock_guard lock(FLock);
+    if (error && !FError)
+      FError = error;
+    if (--FUnfinished == 0)
+      FDone.notify_all();
+  }
+}
