@@ -11,6 +11,7 @@
 #include "editing/TViewTool.h"
 #include "model/TTavlin.h"
 #include "platform/Rounding.h"
+#include "platform/qt/TQtBandCanvases.h"
 #include "platform/qt/TQtCanvas.h"
 #include "views/TTavlinPohledAsistent.h"
 
@@ -328,29 +329,27 @@ void TWorkBox::SetViewportToBox() {
 void TWorkBox::Paint() {
   if (FBuffer.size() != size())
     FBuffer = QImage(size(), QImage::Format_RGB32);
-  FBuffer.fill(palette().color(QPalette::Window));
   FBufferStale = false;
   if (FCrossShown) {
     FCrossShown = false;
     if (FOnMeasureChange)
       FOnMeasureChange(this);
   }
-  QPainter painter(&FBuffer);
-  TQtCanvas canvas(painter);
-  canvas.SetPenStyle(TPenStyle::psSolid);
-  canvas.SetPenWidth(1);
-  canvas.SetPenColor(TavlinColors::Red);
-  canvas.SetBrushColor(TavlinColors::White);
-  canvas.Rectangle(1, 1, width() - 1, height() - 1);
+  // Over the window's colour, the frame and the pass are painted in bands on every core.
+  TQtBandCanvases bands(FBuffer, palette().color(QPalette::Window));
+  const auto frame = [w = width(), h = height()](TCanvas& canvas) {
+    canvas.SetPenColor(TavlinColors::Red);
+    canvas.SetBrushColor(TavlinColors::White);
+    canvas.Rectangle(1, 1, w - 1, h - 1);
+  };
   if (!FCanvasWriter)
-    return;
+    return bands.PaintBand(0, height(), frame);
   // The picture now shows the document as it is: its next change must repaint the views again.
   if (FCanvasWriter->Document)
     FCanvasWriter->Document->ChangesSeen();
   SetViewportToBox();
   FPicture = FPohled;
-  const TCanvasPass pass(*FCanvasWriter, canvas);
-  FCanvasWriter->DrawView(&canvas, FPohled);
+  FCanvasWriter->DrawViewInBands(bands, FPohled, frame);
 }
 
 void TWorkBox::DrawOnBuffer(const std::function<void(TCanvas&)>& draw) {
