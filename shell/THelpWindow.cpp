@@ -15,7 +15,8 @@ const char* const ContentsPage = "index.html";
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+THelpWindow::THelpWindow(QWidget* parent, const QString& folder)
+    : QMainWindow(parent, Qt::Window), FFolder(folder) {
   setObjectName(QStringLiteral("HelpWindow"));
   resize(760, 640);
   Browser = new QTextBrowser(this);
@@ -23,7 +24,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   Browser->setOpenExternalLinks(true);
   setCentralWidget(Browser);
   CreateToolBar();
-  FFolder = ManualFolder();
+  if (!QFileInfo::exists(FFolder + QLatin1Char('/') + QLatin1String(ContentsPage)))
+    FFolder.clear();
   if (FFolder.isEmpty())
     ShowMissingManual();
   else

@@ -13,7 +13,8 @@ class QTextBrowser;
 class THelpWindow : public QMainWindow {
   Q_OBJECT
 public:
-  explicit THelpWindow(QWidget* parent = nullptr);
+  // The manual of the folder given, by default the one of the install (or of the build).
+  explicit THelpWindow(QWidget* parent = nullptr, const QString& folder = ManualFolder());
 
   // Where the manual is looked for, in order: share/tavlin/manual beside the program's bin
   // folder, as installed and as built.

@@ -142,6 +142,20 @@ TEST(ManualTest, BackForwardAndContentsBrowse) {
   EXPECT_EQ(window.CurrentPage(), QStringLiteral("index.html"));
 }
 
+// A program without its manual says where it looked, and browses nowhere.
+TEST(ManualTest, WithoutTheManualTheWindowSaysWhereItLooked) {
+  testing_support::TempDir empty;
+  THelpWindow window(nullptr, QString::fromStdString(empty.File("")));
+  window.ShowPage(QStringLiteral("pohled.html"));
+  EXPECT_TRUE(window.CurrentPage().isEmpty());
+  const QString text = window.Browser->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Příručka nebyla nalezena"))) << text.toStdString();
+  for (const QString& folder : THelpWindow::ManualFolders())
+    EXPECT_TRUE(text.contains(folder)) << folder.toStdString();
+  EXPECT_FALSE(window.HomeItem->isEnabled());
+  EXPECT_FALSE(window.BackItem->isEnabled());
+}
+
 class HelpKeyTest : public ::testing::Test {
 protected:
   HelpKeyTest() : FScope(FMessages) {
