@@ -1,5 +1,7 @@
 #include "format/TRecoveryStore.h"
 
+#include "format/TavlinDisplayText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -59,11 +61,18 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> NamesIn(const std::string& folder) {
+// The names in an open folder, without "." and "..".
+std::vector<std::string> NamesIn(int folder) {
   std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir)
+  const int copy = ::dup(folder);
+  if (copy < 0)
     return names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(copy), ::closedir);
+  if (!dir) {
+    ::close(copy);
+    return names;
+  }
+  ::rewinddir(dir.get());
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..")
@@ -72,15 +81,50 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Nothing here follows a symbolic link: a name is looked at as what it is itself, and only a
+// real folder of this user or a plain file is taken for one.
+bool IsOwnFolder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-void SyncFolder(const std::string& folder) {
-  TFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.IsOpen())
-    ::fsync(dir.Get()); // best effort: what it would make durable is already in place
+enum class TKind { Missing, Regular, OwnFolder, Other };
+
+TKind KindAt(int folder, const std::string& name) {
+  struct stat st;
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? TKind::Missing : TKind::Other;
+  if (S_ISREG(st.st_mode))
+    return TKind::Regular;
+  return IsOwnFolder(st) ? TKind::OwnFolder : TKind::Other;
+}
+
+bool IsRegularAt(int folder, const std::string& name) {
+  return KindAt(folder, name) == TKind::Regular;
+}
+
+// The folder of that name inside another, opened without following a link; -1 unless it is
+// a real folder of this user.
+int OpenFolderAt(int folder, const std::string& name) {
+  TFileDescriptor dir(
+      ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!dir.IsOpen() || ::fstat(dir.Get(), &st) != 0 || !IsOwnFolder(st))
+    return -1;
+  return dir.Release();
+}
+
+// A plain file of that name opened without following a link; -1 for anything else.
+int OpenFileAt(int folder, const std::string& name, int flags, mode_t mode = 0) {
+  TFileDescriptor file(
+      ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+  struct stat st;
+  if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return -1;
+  return file.Release();
+}
+
+void SyncFolder(int folder) {
+  ::fsync(folder); // best effort: what it would make durable is already in place
 }
 
 // mkdir -p: the folders it makes are private, the ones that exist stay as they are.
@@ -118,9 +162,8 @@ bool WriteAll(int fd, std::string_view data) {
 
 // The record goes to the disk before it is renamed into place, so that after a power cut the
 // name never stands for an empty file.
-bool WriteRecord(const std::string& path, const std::string& originalPath) {
-  TFileDescriptor file(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+bool WriteRecord(int folder, const std::string& name, const std::string& originalPath) {
+  TFileDescriptor file(OpenFileAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, 0600));
   if (!file.IsOpen())
     return false;
   std::string text(RecordHeader);
@@ -128,8 +171,8 @@ bool WriteRecord(const std::string& path, const std::string& originalPath) {
   return WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0 && file.Close();
 }
 
-bool ReadRecord(const std::string& path, std::string& originalPath) {
-  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+bool ReadRecord(int folder, const std::string& name, std::string& originalPath) {
+  TFileDescriptor file(OpenFileAt(folder, name, O_RDONLY));
   if (!file.IsOpen())
     return false;
   std::string text;
@@ -154,13 +197,11 @@ bool ReadRecord(const std::string& path, std::string& originalPath) {
 
 // The board writer need not sync, nor make the file private; both are done here before the
 // board is renamed into place.
-bool SecureBoard(const std::string& path) {
-  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st;
-  if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0)
-    return false;
-  if (!S_ISREG(st.st_mode)) {
-    errno = EINVAL;
+bool SecureBoard(int folder, const std::string& name) {
+  TFileDescriptor file(OpenFileAt(folder, name, O_RDONLY));
+  if (!file.IsOpen()) {
+    if (errno == 0)
+      errno = EINVAL;
     return false;
   }
   return ::fchmod(file.Get(), 0600) == 0 && ::fsync(file.Get()) == 0;
@@ -169,8 +210,8 @@ bool SecureBoard(const std::string& path) {
 // Removes the temporary files of one write on every way out unless the write succeeded.
 class TTemporaries {
 public:
-  TTemporaries(std::string board, std::string record)
-      : FBoard(std::move(board)), FRecord(std::move(record)) {
+  TTemporaries(int folder, std::string board, std::string record)
+      : FFolder(folder), FBoard(std::move(board)), FRecord(std::move(record)) {
     Remove();
   }
   ~TTemporaries() { Remove(); }
@@ -182,10 +223,11 @@ public:
 
 private:
   void Remove() {
-    ::unlink(FBoard.c_str());
-    ::unlink(FRecord.c_str());
+    ::unlinkat(FFolder, FBoard.c_str(), 0);
+    ::unlinkat(FFolder, FRecord.c_str(), 0);
   }
 
+  int FFolder;
   std::string FBoard;
   std::string FRecord;
 };
@@ -225,27 +267,6 @@ std::string NewTag() {
          std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-void RemoveFolder(const std::string& folder) {
-  for (const std::string& name : NamesIn(folder))
-    ::unlink((folder + "/" + name).c_str());
-  ::rmdir(folder.c_str());
-}
-
-// A program killed while it made its session leaves the session under its starting name. It
-// is removed once its process is gone and no one holds its lock; it never held an entry.
-void RemoveAbandonedStart(const std::string& folder, std::string_view tag) {
-  TSessionTag parsed;
-  if (!ParseTag(tag, parsed) || parsed.Pid == uint64_t(::getpid()))
-    return;
-  if (::kill(pid_t(parsed.Pid), 0) == 0 || errno != ESRCH)
-    return;
-  TFileDescriptor lock(
-      ::open((folder + "/" + std::string(LockName)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (lock.IsOpen() && ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
-    return;
-  RemoveFolder(folder);
-}
-
 bool EndsWith(const std::string& name, std::string_view suffix, std::string& stem) {
   if (!name.ends_with(suffix))
     return false;
@@ -253,71 +274,44 @@ bool EndsWith(const std::string& name, std::string_view suffix, std::string& ste
   return true;
 }
 
-// Lists the complete entries of a claimed session, by id, and removes what a write cut short
-// left behind. A record this program cannot read is left alone: it may be of a later version.
-void CollectEntries(const std::string& session, std::vector<TRecoveryEntry>& entries) {
-  std::set<std::string> boards, records;
-  for (const std::string& name : NamesIn(session)) {
-    std::string stem;
-    if (name.starts_with('.'))
-      ::unlink((session + "/" + name).c_str());
-    else if (EndsWith(name, BoardSuffix, stem))
-      boards.insert(stem);
-    else if (EndsWith(name, RecordSuffix, stem))
-      records.insert(stem);
-  }
-  std::set<std::string> ids = boards;
-  ids.insert(records.begin(), records.end());
-  for (const std::string& id : ids) {
-    const std::string board = session + "/" + id + std::string(BoardSuffix);
-    const std::string record = session + "/" + id + std::string(RecordSuffix);
-    if (!boards.contains(id) || !records.contains(id)) {
-      ::unlink(board.c_str());
-      ::unlink(record.c_str());
-      continue;
-    }
-    TRecoveryEntry entry{board, {}};
-    if (IsRegularFile(board) && ReadRecord(record, entry.OriginalPath))
-      entries.push_back(std::move(entry));
-  }
-}
-
-bool OnlyLockIn(const std::string& folder) {
+bool OnlyLockIn(int folder) {
   const std::vector<std::string> names = NamesIn(folder);
   return names.size() == 1 && names[0] == LockName;
 }
 
 // A lock file is removed while it is held, so that whoever locks it next can tell (the name
 // then leads to another file or to none) that it locked a file on its way out.
-void RemoveLockedFolder(const std::string& folder, TFileDescriptor& lock) {
-  ::unlink((folder + "/" + std::string(LockName)).c_str());
+void RemoveLockedFolder(int parent, const std::string& name, TFileDescriptor& folder,
+                        TFileDescriptor& lock) {
+  ::unlinkat(folder.Get(), std::string(LockName).c_str(), 0);
   ::flock(lock.Get(), LOCK_UN);
   lock.Close();
-  ::rmdir(folder.c_str());
+  folder.Close();
+  ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
 // Moves the two files of an entry from one pair of names to another so that a complete entry
 // exists at every moment: both are linked under temporary names, renamed into place, and only
 // then is the old pair removed, the record first.
-bool MoveEntry(const std::string& fromBoard, const std::string& fromRecord,
+bool MoveEntry(int from, const std::string& fromBoard, const std::string& fromRecord, int to,
                const TTemporaries& temporaries, const std::string& board, const std::string& record,
                int& error) {
-  if (::link(fromBoard.c_str(), temporaries.Board().c_str()) != 0 ||
-      ::link(fromRecord.c_str(), temporaries.Record().c_str()) != 0 ||
-      ::rename(temporaries.Board().c_str(), board.c_str()) != 0) {
+  if (::linkat(from, fromBoard.c_str(), to, temporaries.Board().c_str(), 0) != 0 ||
+      ::linkat(from, fromRecord.c_str(), to, temporaries.Record().c_str(), 0) != 0 ||
+      ::renameat(to, temporaries.Board().c_str(), to, board.c_str()) != 0) {
     error = errno;
     return false;
   }
-  if (::rename(temporaries.Record().c_str(), record.c_str()) != 0) {
+  if (::renameat(to, temporaries.Record().c_str(), to, record.c_str()) != 0) {
     error = errno;
-    if (::access(record.c_str(), F_OK) != 0)
-      ::unlink(board.c_str());
+    if (KindAt(to, record) == TKind::Missing)
+      ::unlinkat(to, board.c_str(), 0);
     return false;
   }
-  SyncFolder(FolderOf(board));
-  ::unlink(fromRecord.c_str());
-  ::unlink(fromBoard.c_str());
-  SyncFolder(FolderOf(fromBoard));
+  SyncFolder(to);
+  ::unlinkat(from, fromRecord.c_str(), 0);
+  ::unlinkat(from, fromBoard.c_str(), 0);
+  SyncFolder(from);
   return true;
 }
 } // namespace
@@ -325,6 +319,11 @@ bool MoveEntry(const std::string& fromBoard, const std::string& fromRecord,
 TRecoveryStore::TRecoveryStore(const std::string& folder) : FFolder(folder) {
   if (!MakeFolders(FFolder)) {
     Fail("cannot create the recovery folder", errno);
+    return;
+  }
+  FDir.Reset(OpenFolderAt(AT_FDCWD, FFolder));
+  if (!FDir.IsOpen()) {
+    Fail("the recovery folder is a link or not a folder of this user");
     return;
   }
   StartSession();
@@ -335,49 +334,107 @@ TRecoveryStore::~TRecoveryStore() {
   if (!IsOpen() || FKeepEntries)
     return; // a kept session's lock goes with this process, and the next start offers it
   // The records go first: a crash on the way out then leaves nothing that would be offered.
-  std::vector<std::string> names = NamesIn(FSessionFolder);
+  std::vector<std::string> names = NamesIn(FSession.Get());
   std::stable_partition(names.begin(), names.end(),
                         [](const std::string& name) { return name.ends_with(RecordSuffix); });
   for (const std::string& name : names)
     if (name != LockName)
-      ::unlink((FSessionFolder + "/" + name).c_str());
-  RemoveLockedFolder(FSessionFolder, FLock);
+      RemoveFile(FSession.Get(), FSessionFolder, name);
+  RemoveLockedFolder(FDir.Get(), NameOf(FSessionFolder), FSession, FLock);
 }
 
 void TRecoveryStore::StartSession() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string tag = NewTag();
-    const std::string starting = FFolder + "/" + std::string(StartingPrefix) + tag;
-    if (::mkdir(starting.c_str(), 0700) != 0) {
+    const std::string starting = std::string(StartingPrefix) + tag;
+    if (::mkdirat(FDir.Get(), starting.c_str(), 0700) != 0) {
       if (errno == EEXIST)
         continue;
       Fail("cannot make a session in the recovery folder", errno);
       return;
     }
-    const std::string session = FFolder + "/" + std::string(SessionPrefix) + tag;
-    FLock.Reset(::open((starting + "/" + std::string(LockName)).c_str(),
-                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const std::string session = std::string(SessionPrefix) + tag;
+    TFileDescriptor dir(OpenFolderAt(FDir.Get(), starting));
+    if (dir.IsOpen())
+      FLock.Reset(OpenFileAt(dir.Get(), std::string(LockName), O_RDWR | O_CREAT | O_EXCL, 0600));
     if (!FLock.IsOpen() || ::flock(FLock.Get(), LOCK_EX | LOCK_NB) != 0 ||
-        ::rename(starting.c_str(), session.c_str()) != 0) {
+        ::renameat(FDir.Get(), starting.c_str(), FDir.Get(), session.c_str()) != 0) {
       const int error = errno;
       FLock.Close();
       RemoveFolder(starting);
       Fail("cannot start a session in the recovery folder", error);
       return;
     }
-    FSessionFolder = session;
-    SyncFolder(FFolder);
+    FSession.Reset(dir.Release());
+    FSessionFolder = FFolder + "/" + session;
+    SyncFolder(FDir.Get());
     return;
   }
   Fail("cannot find a free session name in the recovery folder");
 }
 
-std::string TRecoveryStore::BoardPath(const std::string& id) const {
-  return FSessionFolder + "/" + id + std::string(BoardSuffix);
+void TRecoveryStore::Warn(const std::string& path) {
+  if (!FWarned.insert(path).second)
+    return;
+  FWarnings.push_back("Ve složce záloh je \"" + OneLineText(path) +
+                      "\", což není složka tohoto uživatele ani obyčejný soubor (třeba odkaz, "
+                      "zařízení nebo roura); program ho nechává, jak je.");
 }
 
-std::string TRecoveryStore::RecordPath(const std::string& id) const {
-  return FSessionFolder + "/" + id + std::string(RecordSuffix);
+// Only a plain file is removed; anything else in its place is left and reported.
+void TRecoveryStore::RemoveFile(int folder, const std::string& folderPath,
+                                const std::string& name) {
+  switch (KindAt(folder, name)) {
+  case TKind::Regular:
+    ::unlinkat(folder, name.c_str(), 0);
+    break;
+  case TKind::Missing:
+    break;
+  default:
+    Warn(folderPath + "/" + name);
+    break;
+  }
+}
+
+// A folder is removed only when it is a real one of this user, with the plain files in it.
+void TRecoveryStore::RemoveFolder(const std::string& name) {
+  const std::string path = FFolder + "/" + name;
+  TFileDescriptor folder(OpenFolderAt(FDir.Get(), name));
+  if (!folder.IsOpen()) {
+    Warn(path);
+    return;
+  }
+  for (const std::string& inside : NamesIn(folder.Get()))
+    RemoveFile(folder.Get(), path, inside);
+  ::unlinkat(FDir.Get(), name.c_str(), AT_REMOVEDIR);
+}
+
+// A program killed while it made its session leaves the session under its starting name. It
+// is removed once its process is gone and no one holds its lock; it never held an entry.
+void TRecoveryStore::RemoveAbandonedStart(const std::string& name) {
+  TSessionTag parsed;
+  if (!ParseTag(std::string_view(name).substr(StartingPrefix.size()), parsed) ||
+      parsed.Pid == uint64_t(::getpid()))
+    return;
+  if (::kill(pid_t(parsed.Pid), 0) == 0 || errno != ESRCH)
+    return;
+  TFileDescriptor folder(OpenFolderAt(FDir.Get(), name));
+  if (!folder.IsOpen()) {
+    Warn(FFolder + "/" + name);
+    return;
+  }
+  TFileDescriptor lock(OpenFileAt(folder.Get(), std::string(LockName), O_RDONLY));
+  if (lock.IsOpen() && ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    return;
+  RemoveFolder(name);
+}
+
+std::string TRecoveryStore::BoardName(const std::string& id) {
+  return id + std::string(BoardSuffix);
+}
+
+std::string TRecoveryStore::RecordName(const std::string& id) {
+  return id + std::string(RecordSuffix);
 }
 
 bool TRecoveryStore::CheckId(const std::string& id) {
@@ -404,43 +461,44 @@ bool TRecoveryStore::Write(const std::string& id, const std::string& originalPat
     return false;
   if (RecordHeader.size() + originalPath.size() > MaxRecordSize)
     return Fail("the original path is too long");
-  const std::string board = BoardPath(id);
-  const std::string record = RecordPath(id);
-  const TTemporaries temporaries(FSessionFolder + "/." + id + std::string(BoardSuffix) + ".tmp",
-                                 FSessionFolder + "/." + id + std::string(RecordSuffix) + ".tmp");
+  const int session = FSession.Get();
+  const TTemporaries temporaries(session, "." + BoardName(id) + ".tmp",
+                                 "." + RecordName(id) + ".tmp");
   try {
-    if (!writeBoard(temporaries.Board()))
+    if (!writeBoard(FSessionFolder + "/" + temporaries.Board()))
       return Fail("the board could not be written");
   } catch (const std::exception& e) {
     return Fail(std::string("the board could not be written: ") + e.what());
   }
-  if (!SecureBoard(temporaries.Board()))
+  errno = 0;
+  if (!SecureBoard(session, temporaries.Board()))
     return Fail("the board was not written", errno);
-  if (!WriteRecord(temporaries.Record(), originalPath))
+  if (!WriteRecord(session, temporaries.Record(), originalPath))
     return Fail("cannot write the record", errno);
-  if (::rename(temporaries.Board().c_str(), board.c_str()) != 0)
+  if (::renameat(session, temporaries.Board().c_str(), session, BoardName(id).c_str()) != 0)
     return Fail("cannot put the board in place", errno);
-  if (::rename(temporaries.Record().c_str(), record.c_str()) != 0) {
+  if (::renameat(session, temporaries.Record().c_str(), session, RecordName(id).c_str()) != 0) {
     const int error = errno;
     // A board with no record is never offered; one beside an older record keeps that copy.
-    if (::access(record.c_str(), F_OK) != 0)
-      ::unlink(board.c_str());
+    if (KindAt(session, RecordName(id)) == TKind::Missing)
+      ::unlinkat(session, BoardName(id).c_str(), 0);
     return Fail("cannot put the record in place", error);
   }
-  SyncFolder(FSessionFolder);
+  SyncFolder(session);
   return true;
 }
 
 void TRecoveryStore::Remove(const std::string& id) {
   if (!IsOpen() || !IsValidId(id))
     return;
-  ::unlink(RecordPath(id).c_str());
-  ::unlink(BoardPath(id).c_str());
-  SyncFolder(FSessionFolder);
+  RemoveFile(FSession.Get(), FSessionFolder, RecordName(id));
+  RemoveFile(FSession.Get(), FSessionFolder, BoardName(id));
+  SyncFolder(FSession.Get());
 }
 
 bool TRecoveryStore::Has(const std::string& id) const {
-  return IsOpen() && IsValidId(id) && IsRegularFile(BoardPath(id)) && IsRegularFile(RecordPath(id));
+  return IsOpen() && IsValidId(id) && IsRegularAt(FSession.Get(), BoardName(id)) &&
+         IsRegularAt(FSession.Get(), RecordName(id));
 }
 
 std::vector<TRecoveryEntry> TRecoveryStore::ClaimOrphans() {
@@ -448,87 +506,137 @@ std::vector<TRecoveryEntry> TRecoveryStore::ClaimOrphans() {
   if (!IsOpen())
     return entries;
   std::vector<TSessionTag> sessions;
-  for (const std::string& name : NamesIn(FFolder)) {
+  for (const std::string& name : NamesIn(FDir.Get())) {
     if (name.starts_with(StartingPrefix)) {
-      RemoveAbandonedStart(FFolder + "/" + name,
-                           std::string_view(name).substr(StartingPrefix.size()));
+      RemoveAbandonedStart(name);
       continue;
     }
     TSessionTag tag;
     if (!name.starts_with(SessionPrefix) ||
         !ParseTag(std::string_view(name).substr(SessionPrefix.size()), tag))
       continue;
-    tag.Name = FFolder + "/" + name;
-    if (tag.Name != FSessionFolder && !FClaimed.contains(tag.Name))
+    tag.Name = name;
+    const std::string path = FFolder + "/" + name;
+    if (path != FSessionFolder && !FClaimed.contains(path))
       sessions.push_back(std::move(tag));
   }
   // The time in the name, not the order of the folder, which follows no rule.
   std::sort(sessions.begin(), sessions.end());
   for (const TSessionTag& session : sessions)
-    if (Claim(session.Name))
-      CollectEntries(session.Name, entries);
+    if (TClaimed* claimed = Claim(session.Name))
+      CollectEntries(*claimed, entries);
   return entries;
 }
 
 // A session that lost its lock file (its program was killed at the very end of a clean exit,
 // or the file was removed by hand) is claimed like any other, by a lock file made for it.
-bool TRecoveryStore::Claim(const std::string& session) {
-  const std::string lockPath = session + "/" + std::string(LockName);
-  TFileDescriptor& lock = FClaimed.try_emplace(session).first->second;
-  lock.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  struct stat held, named;
-  if (!lock.IsOpen() || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 ||
-      ::fstat(lock.Get(), &held) != 0 || ::stat(lockPath.c_str(), &named) != 0 ||
-      held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
-    FClaimed.erase(session);
-    return false;
+TRecoveryStore::TClaimed* TRecoveryStore::Claim(const std::string& name) {
+  const std::string path = FFolder + "/" + name;
+  TClaimed claimed;
+  claimed.Name = name;
+  claimed.Dir.Reset(OpenFolderAt(FDir.Get(), name));
+  if (!claimed.Dir.IsOpen()) {
+    Warn(path);
+    return nullptr;
   }
-  return true;
+  const std::string lockName(LockName);
+  const TKind kind = KindAt(claimed.Dir.Get(), lockName);
+  if (kind != TKind::Regular && kind != TKind::Missing) {
+    Warn(path + "/" + lockName);
+    return nullptr;
+  }
+  claimed.Lock.Reset(OpenFileAt(claimed.Dir.Get(), lockName, O_RDWR | O_CREAT, 0600));
+  struct stat held, named;
+  if (!claimed.Lock.IsOpen() || ::flock(claimed.Lock.Get(), LOCK_EX | LOCK_NB) != 0 ||
+      ::fstat(claimed.Lock.Get(), &held) != 0 ||
+      ::fstatat(claimed.Dir.Get(), lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+    return nullptr;
+  return &FClaimed.insert_or_assign(path, std::move(claimed)).first->second;
 }
 
-bool TRecoveryStore::FindClaimed(const TRecoveryEntry& entry, std::string& session,
-                                 std::string& id) const {
-  session = FolderOf(entry.Board);
+// Lists the complete entries of a claimed session, by id, and removes what a write cut short
+// left behind. A record this program cannot read is left alone: it may be of a later version.
+void TRecoveryStore::CollectEntries(TClaimed& claimed, std::vector<TRecoveryEntry>& entries) {
+  const int folder = claimed.Dir.Get();
+  const std::string path = FFolder + "/" + claimed.Name;
+  std::set<std::string> boards, records;
+  for (const std::string& name : NamesIn(folder)) {
+    std::string stem;
+    if (name.starts_with('.'))
+      RemoveFile(folder, path, name);
+    else if (EndsWith(name, BoardSuffix, stem))
+      boards.insert(stem);
+    else if (EndsWith(name, RecordSuffix, stem))
+      records.insert(stem);
+  }
+  std::set<std::string> ids = boards;
+  ids.insert(records.begin(), records.end());
+  for (const std::string& id : ids) {
+    if (!boards.contains(id) || !records.contains(id)) {
+      RemoveFile(folder, path, BoardName(id));
+      RemoveFile(folder, path, RecordName(id));
+      continue;
+    }
+    TRecoveryEntry entry{path + "/" + BoardName(id), {}};
+    if (!IsRegularAt(folder, BoardName(id)))
+      Warn(entry.Board);
+    else if (!IsRegularAt(folder, RecordName(id)))
+      Warn(path + "/" + RecordName(id));
+    else if (ReadRecord(folder, RecordName(id), entry.OriginalPath))
+      entries.push_back(std::move(entry));
+  }
+}
+
+TRecoveryStore::TClaimed* TRecoveryStore::FindClaimed(const TRecoveryEntry& entry,
+                                                      std::string& id) {
+  const auto claimed = FClaimed.find(FolderOf(entry.Board));
   const std::string name = NameOf(entry.Board);
-  return FClaimed.contains(session) && !name.starts_with('.') && EndsWith(name, BoardSuffix, id) &&
-         !id.empty();
+  if (claimed == FClaimed.end() || name.starts_with('.') || !EndsWith(name, BoardSuffix, id) ||
+      id.empty())
+    return nullptr;
+  return &claimed->second;
 }
 
 bool TRecoveryStore::Adopt(const TRecoveryEntry& entry, const std::string& id) {
   FLastError.clear();
   if (!CheckId(id))
     return false;
-  std::string session, oldId;
-  if (!FindClaimed(entry, session, oldId))
+  std::string oldId;
+  TClaimed* claimed = FindClaimed(entry, oldId);
+  if (!claimed)
     return Fail("not a recovery copy claimed by this program");
-  const std::string oldRecord = session + "/" + oldId + std::string(RecordSuffix);
-  if (!IsRegularFile(entry.Board) || !IsRegularFile(oldRecord))
+  const int from = claimed->Dir.Get();
+  if (!IsRegularAt(from, BoardName(oldId)) || !IsRegularAt(from, RecordName(oldId)))
     return Fail("the recovery copy is gone");
-  const TTemporaries temporaries(FSessionFolder + "/." + id + std::string(BoardSuffix) + ".adopt",
-                                 FSessionFolder + "/." + id + std::string(RecordSuffix) + ".adopt");
+  const TTemporaries temporaries(FSession.Get(), "." + BoardName(id) + ".adopt",
+                                 "." + RecordName(id) + ".adopt");
   int error = 0;
-  if (!MoveEntry(entry.Board, oldRecord, temporaries, BoardPath(id), RecordPath(id), error))
+  if (!MoveEntry(from, BoardName(oldId), RecordName(oldId), FSession.Get(), temporaries,
+                 BoardName(id), RecordName(id), error))
     return Fail("cannot move the recovery copy", error);
   return true;
 }
 
 void TRecoveryStore::Discard(const TRecoveryEntry& entry) {
-  std::string session, id;
-  if (!FindClaimed(entry, session, id))
+  std::string id;
+  TClaimed* claimed = FindClaimed(entry, id);
+  if (!claimed)
     return;
-  ::unlink((session + "/" + id + std::string(RecordSuffix)).c_str());
-  ::unlink(entry.Board.c_str());
-  SyncFolder(session);
+  const std::string path = FFolder + "/" + claimed->Name;
+  RemoveFile(claimed->Dir.Get(), path, RecordName(id));
+  RemoveFile(claimed->Dir.Get(), path, BoardName(id));
+  SyncFolder(claimed->Dir.Get());
 }
 
 void TRecoveryStore::ReleaseOrphans() {
-  for (auto& [session, lock] : FClaimed) {
-    if (OnlyLockIn(session)) {
-      RemoveLockedFolder(session, lock);
+  for (auto& [path, claimed] : FClaimed) {
+    if (OnlyLockIn(claimed.Dir.Get())) {
+      RemoveLockedFolder(FDir.Get(), claimed.Name, claimed.Dir, claimed.Lock);
       continue;
     }
-    ::flock(lock.Get(), LOCK_UN);
-    lock.Close();
+    ::flock(claimed.Lock.Get(), LOCK_UN);
+    claimed.Lock.Close();
   }
   FClaimed.clear();
 }

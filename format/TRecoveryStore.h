@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct TRecoveryEntry {
 // taken tells that its program is gone, since the kernel drops a flock with its process; a
 // session is made under a dot name and renamed into place only once its lock is held, so no
 // other program ever sees a session of a running program without its lock.
+//
+// Nothing in the store follows a symbolic link: the recovery folder, every session folder and
+// every file it claims, lists, offers or removes is opened or looked at as what it is itself
+// (O_NOFOLLOW, openat, fstat) and taken only when it is a real folder of this user or a plain
+// file. Anything else (a link, a device, a pipe, another user's folder) is left alone and
+// reported once in Warnings().
 //
 // A process made by fork shares the locks of its parent; it must leave by _exit or exec, never
 // by destroying the store, which would end the parent's session.
@@ -61,6 +68,9 @@ public:
   bool Has(const std::string& id) const;
   // Why the last Write, Adopt or the opening failed; empty after a success.
   std::string LastError() const { return FLastError; }
+  // What the store found in its folders and left alone, each once, as messages for the user
+  // (UTF-8, the paths on one line).
+  const std::vector<std::string>& Warnings() const { return FWarnings; }
 
   // Finds the sessions of programs that ended without a clean exit (their lock can be
   // taken), claims them (keeps their lock held by this store, so that another instance
@@ -83,19 +93,35 @@ public:
   void ReleaseOrphans();
 
 private:
+  // A session of another program this store holds the lock of.
+  struct TClaimed {
+    std::string Name; // in the recovery folder
+    TFileDescriptor Dir;
+    TFileDescriptor Lock;
+  };
+
   void StartSession();
-  std::string BoardPath(const std::string& id) const;
-  std::string RecordPath(const std::string& id) const;
+  static std::string BoardName(const std::string& id);
+  static std::string RecordName(const std::string& id);
   bool CheckId(const std::string& id);
   bool Fail(const std::string& what, int error = 0);
-  bool Claim(const std::string& session);
-  // The session folder of a claimed entry and the id it has there; false for anything else.
-  bool FindClaimed(const TRecoveryEntry& entry, std::string& session, std::string& id) const;
+  void Warn(const std::string& path);
+  void RemoveFile(int folder, const std::string& folderPath, const std::string& name);
+  void RemoveFolder(const std::string& name);
+  void RemoveAbandonedStart(const std::string& name);
+  TClaimed* Claim(const std::string& name);
+  void CollectEntries(TClaimed& claimed, std::vector<TRecoveryEntry>& entries);
+  // The claimed session of an entry and the id it has there; nil for anything else.
+  TClaimed* FindClaimed(const TRecoveryEntry& entry, std::string& id);
 
   std::string FFolder;
   std::string FSessionFolder;
+  TFileDescriptor FDir;     // the recovery folder
+  TFileDescriptor FSession; // this session's folder
   TFileDescriptor FLock;
-  std::map<std::string, TFileDescriptor> FClaimed; // session folder -> its lock, held
+  std::map<std::string, TClaimed> FClaimed; // by the session folder's path
   std::string FLastError;
+  std::vector<std::string> FWarnings;
+  std::set<std::string> FWarned;
   bool FKeepEntries = false;
 };

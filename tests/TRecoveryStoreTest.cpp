@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -604,4 +605,81 @@ TEST_F(RecoveryStoreTest, CleanEndsRacingWithAStartOfferNothing) {
     for (const TRecoveryEntry& entry : store.ClaimOrphans())
       ADD_FAILURE() << "offered " << entry.Board;
   EXPECT_EQ(busy.Report(), "done");
+}
+
+// Nothing in the recovery folder is followed: a link in place of a session folder, of a
+// session being made, of a lock, a board, a record or a temporary file, a pipe in place of a
+// board, a session folder of another user, and the recovery folder itself as a link. None of
+// what they lead to is touched, only the real copy is offered, each is reported once and
+// stays where it is.
+TEST_F(RecoveryStoreTest, NothingInTheRecoveryFolderIsFollowed) {
+  const std::string victim = dir.File("victim");
+  fs::create_directory(victim);
+  for (const char* name : {"a.tvl", "a.rec", "b.txt", "lock"})
+    WriteFile(victim + "/" + name, std::string("TAVLIN-RECOVERY 1\n/users/own/") + name);
+  const std::set<std::string> victimFiles = FilesIn(victim);
+
+  const std::string real = Crashed({{"doc-1", "/boards/a.tvl", "whole"}});
+  fs::create_symlink(victim + "/a.tvl", real + "/doc-2.tvl");
+  WriteFile(real + "/doc-2.rec", "TAVLIN-RECOVERY 1\n/boards/b.tvl");
+  WriteFile(real + "/doc-3.tvl", "board");
+  fs::create_symlink(victim + "/a.rec", real + "/doc-3.rec");
+  fs::create_symlink(victim + "/b.txt", real + "/.doc-4.tvl.tmp");
+  ASSERT_EQ(mkfifo((real + "/doc-5.tvl").c_str(), 0600), 0);
+  const std::string lockLinked = Crashed({{"doc-6", "/boards/c.tvl", "locked by a link"}});
+  fs::remove(lockLinked + "/lock");
+  fs::create_symlink(victim + "/lock", lockLinked + "/lock");
+
+  const pid_t gone = fork();
+  if (gone == 0)
+    _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string linkedSession = folder + "/session-1-" + std::to_string(gone) + "-0";
+  const std::string linkedStart = folder + "/.new-session-1-" + std::to_string(gone) + "-0";
+  fs::create_directory_symlink(victim, linkedSession);
+  fs::create_directory_symlink(victim, linkedStart);
+  std::vector<std::string> planted = {
+      real + "/doc-2.tvl", real + "/doc-3.rec",  real + "/.doc-4.tvl.tmp",
+      real + "/doc-5.tvl", lockLinked + "/lock", linkedSession,
+      linkedStart};
+  if (geteuid() == 0) {
+    const std::string others = Crashed({{"doc-7", "/boards/d.tvl", "another user's"}});
+    ASSERT_EQ(chown(others.c_str(), 61001, 61001), 0);
+    planted.push_back(others);
+  }
+
+  {
+    TRecoveryStore store(folder);
+    ASSERT_TRUE(store.IsOpen()) << store.LastError();
+    const std::vector<TRecoveryEntry> offered = store.ClaimOrphans();
+    EXPECT_EQ(Offers(offered),
+              (std::vector<TOffer>{{real + "/doc-1.tvl", "whole", "/boards/a.tvl"}}));
+    for (const TRecoveryEntry& entry : offered)
+      store.Discard(entry);
+    EXPECT_TRUE(store.ClaimOrphans().empty());
+    store.ReleaseOrphans();
+    std::vector<std::string> expected;
+    for (const std::string& path : planted)
+      expected.push_back("Ve složce záloh je \"" + path +
+                         "\", což není složka tohoto uživatele ani obyčejný soubor (třeba odkaz, "
+                         "zařízení nebo roura); program ho nechává, jak je.");
+    std::vector<std::string> warnings = store.Warnings();
+    std::sort(warnings.begin(), warnings.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(warnings, expected);
+  }
+  EXPECT_EQ(FilesIn(victim), victimFiles);
+  for (const std::string& name : victimFiles)
+    EXPECT_EQ(ReadFile(victim + "/" + name), "TAVLIN-RECOVERY 1\n/users/own/" + name);
+  for (const std::string& path : planted)
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+
+  // The recovery folder itself as a link: the store does not open, and writes nothing there.
+  const std::string linkedFolder = dir.File("linked-recovery");
+  fs::create_directory_symlink(victim, linkedFolder);
+  TRecoveryStore linked(linkedFolder);
+  EXPECT_FALSE(linked.IsOpen());
+  EXPECT_TRUE(IsPlainAscii(linked.LastError())) << linked.LastError();
+  EXPECT_EQ(FilesIn(victim), victimFiles);
 }
