@@ -10,10 +10,12 @@ tavlin_ensure_packages "${TAVLIN_TEST_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 
 tavlin_build build
+tavlin_unpack_rs274 build
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 if [ "${TAVLIN_SANITIZERS:-1}" != 0 ]; then
   tavlin_build build-asan -DTAVLIN_SANITIZE=ON -DTAVLIN_BENCH=OFF
+  tavlin_unpack_rs274 build-asan build
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

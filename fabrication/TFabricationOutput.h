@@ -25,4 +25,6 @@ public:
 
   // The name of the board file without its folder and suffix, for the default base name.
   static std::string BaseNameOf(const std::string& boardFile);
+  // What is wrong with a base name for the files (empty, a folder, not UTF-8), or "".
+  static std::string BaseNameProblem(const std::string& base);
 };

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -69,6 +71,7 @@ TFabricationPlan::TFabricationPlan(const TTavlin& tavlin, const TFabricationOpti
   }
   if (!CollectPads(tavlin) || !CollectTracks(tavlin) || !CollectOutlines(tavlin, profile))
     return;
+  CollectNets(tavlin);
   if (profileGroup && FProfile.empty()) {
     Fail("Skupina \"" + FOptions.ProfileGroup + "\" nema zadny obrys pro okraj desky");
     return;
@@ -132,8 +135,52 @@ bool TFabricationPlan::CollectTracks(const TTavlin& tavlin) {
     const TFabPoint from{*scale.ToNm(s->Bod1->X), -*scale.ToNm(s->Bod1->Y)};
     const TFabPoint to{*scale.ToNm(s->Bod2->X), -*scale.ToNm(s->Bod2->Y)};
     FTracks.push_back({from, to, *width});
+    FTrackEnds.emplace_back(s->Bod1, s->Bod2);
   }
   return true;
+}
+
+void TFabricationPlan::CollectNets(const TTavlin& tavlin) {
+  // Union-find over the pads in list order; every connection joins, a jumper too.
+  std::unordered_map<const TBod*, uint32_t> index;
+  index.reserve(FPads.size());
+  uint32_t i = 0;
+  for (const TBod* b = tavlin.GetBody(); b; b = b->Next)
+    index.emplace(b, i++);
+  std::vector<uint32_t> parent(FPads.size());
+  std::iota(parent.begin(), parent.end(), 0u);
+  const auto root = [&](uint32_t x) {
+    while (parent[x] != x)
+      x = parent[x] = parent[parent[x]];
+    return x;
+  };
+  for (const TSpoj* s = tavlin.GetSpoje(); s; s = s->Next)
+    if (s->Bod1 && s->Bod2)
+      parent[root(index.at(s->Bod1))] = root(index.at(s->Bod2));
+  std::vector<uint32_t> dense(FPads.size(), UINT32_MAX);
+  for (uint32_t p = 0; p < FPads.size(); ++p) {
+    uint32_t& net = dense[root(p)];
+    if (net == UINT32_MAX)
+      net = FNetCount++;
+    FPads[p].Net = net;
+  }
+  for (size_t t = 0; t < FTracks.size(); ++t) {
+    FTracks[t].FromPad = index.at(FTrackEnds[t].first);
+    FTracks[t].ToPad = index.at(FTrackEnds[t].second);
+    FTracks[t].Net = FPads[FTracks[t].FromPad].Net;
+  }
+  FTrackEnds = {};
+}
+
+std::vector<std::string> TFabricationPlan::Warnings() const {
+  std::vector<std::string> warnings;
+  if (FSkippedTracks > 0)
+    warnings.push_back("Vynechane spoje s nulovou nebo zapornou tloustkou: " +
+                       std::to_string(FSkippedTracks));
+  if (FSkippedPads > 0)
+    warnings.push_back("Body s nulovou nebo zapornou velikosti (bez medi): " +
+                       std::to_string(FSkippedPads));
+  return warnings;
 }
 
 bool TFabricationPlan::CollectOutlines(const TTavlin& tavlin, const TProfileGroup& profile) {

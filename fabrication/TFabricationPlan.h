@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TProfileGroup;
 class TTavlin;
+struct TBod;
 
 // The geometry of a board's fabrication files, in nanometres with y growing upward, planned
 // in full before anything is written: every position and size is converted exactly and
@@ -23,10 +25,13 @@ public:
     TFabPoint At;
     int64_t Diameter; // 0: no copper (HoleOut 0 or below)
     int64_t Hole;     // 0: no hole
+    uint32_t Net = 0; // the pads joined by connections (jumpers too) share one, from 0 up
   };
   struct TTrack {
     TFabPoint From, To;
     int64_t Width;
+    uint32_t Net = 0;                // that of its ends
+    uint32_t FromPad = 0, ToPad = 0; // the indices of its ends in Pads()
   };
   // A closed line: Count points of Points from First.
   struct TLine {
@@ -47,6 +52,13 @@ public:
   // 0 or below.
   int64_t SkippedTracks() const { return FSkippedTracks; }
   int64_t SkippedPads() const { return FSkippedPads; }
+  // What was left out, one message each (in the user's language).
+  std::vector<std::string> Warnings() const;
+  // The number of nets: each pad is in one, with the pads it is joined to.
+  uint32_t NetCount() const { return FNetCount; }
+  // The extent of the board edge.
+  int64_t Left() const { return FLeft; }
+  int64_t Bottom() const { return FBottom; }
   // The extent of the board edge.
   int64_t Width() const { return FRight - FLeft; }
   int64_t Height() const { return FTop - FBottom; }
@@ -56,6 +68,7 @@ private:
 
   bool CollectPads(const TTavlin& tavlin);
   bool CollectTracks(const TTavlin& tavlin);
+  void CollectNets(const TTavlin& tavlin);
   bool CollectOutlines(const TTavlin& tavlin, const TProfileGroup& profile);
   bool CollectEdgeRectangle(const TExtent& extent);
   void MeasureProfile();
@@ -68,5 +81,7 @@ private:
   std::vector<TFabPoint> FPoints;
   std::vector<TLine> FLegend, FProfile;
   int64_t FSkippedTracks = 0, FSkippedPads = 0;
+  uint32_t FNetCount = 0;
+  std::vector<std::pair<const TBod*, const TBod*>> FTrackEnds; // while planning
   int64_t FLeft = 0, FRight = 0, FBottom = 0, FTop = 0;
 };

@@ -3,6 +3,7 @@
 #include "tools/ConvertCommand.h"
 #include "tools/DrcCommand.h"
 #include "tools/ExportCommand.h"
+#include "tools/GcodeCommand.h"
 #include "tools/GerberCommand.h"
 #include "tools/InfoCommand.h"
 #include "tools/RenderCommand.h"
@@ -36,6 +37,13 @@ const TToolCommand Commands[] = {
      "--hole-gap MM, --edge MM, --profile-group NAME, --unit-um U, --format text|json; exit 0 "
      "no violations, 1 violations, 2 arguments, 3 board not readable",
      RunDrc},
+    {"gcode", "gcode IN OUTDIR [OPTIONS]",
+     "write the G-code for a mill (BASE-isolation.nc, BASE-drill.nc, BASE-outline.nc) into "
+     "OUTDIR, all or nothing; options --name BASE, --dialect grbl|linuxcnc, --tool MM, "
+     "--passes N, --overlap F, --depth MM, --safe-z MM, --feed MM/MIN, --plunge MM/MIN, "
+     "--spindle RPM, --mirror, --drill-depth MM, --outline-tool MM, --outline-depth MM, "
+     "--step-down MM, --tabs N, --tab-width MM, --profile-group NAME, --unit-um U",
+     RunGcode},
 };
 } // namespace
 
