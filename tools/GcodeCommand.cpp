@@ -1,10 +1,9 @@
 #include "tools/GcodeCommand.h"
 
-#include "fabrication/TFabricationOutput.h"
 #include "fabrication/TFabricationScale.h"
 #include "fabrication/TMillingOutput.h"
 #include "model/TTavlin.h"
-#include "tools/TToolArguments.h"
+#include "tools/TFabricationArguments.h"
 #include "tools/TToolBoard.h"
 
 #include <charconv>
@@ -15,9 +14,8 @@
 namespace {
 
 struct TGcodeArguments {
-  std::string In;
+  TFabricationArguments Common;
   TMillingOptions Options;
-  bool NameGiven = false;
 };
 
 // A length or a feed: millimetres (per minute) with up to 6 decimals, as nanometres.
@@ -60,6 +58,8 @@ std::string ApplyWhole(std::string_view name, std::string_view value, int64_t mi
 }
 
 std::string ApplyOption(TGcodeArguments& a, std::string_view name, std::string_view value) {
+  if (const auto common = a.Common.Apply(name, value))
+    return *common;
   TMillingOptions& o = a.Options;
   for (const TLengthOption& length : Lengths)
     if (name == length.Name) {
@@ -98,21 +98,6 @@ std::string ApplyOption(TGcodeArguments& a, std::string_view name, std::string_v
     o.Overlap = static_cast<double>(*thousandths) / 1000;
   } else if (name == "--mirror") {
     o.Mirror = true;
-  } else if (name == "--unit-um") {
-    const auto nm = TFabricationScale::ParseDecimal(value, 3, TFabricationScale::MaxNmPerUnit);
-    if (!nm)
-      return "--unit-um must be a positive number of micrometres with at most 3 decimals, "
-             "up to 1000000";
-    o.NmPerUnit = *nm;
-  } else if (name == "--name") {
-    if (value.empty())
-      return "--name must not be empty";
-    o.BaseName = value;
-    a.NameGiven = true;
-  } else if (name == "--profile-group") {
-    if (value.empty())
-      return "--profile-group must not be empty";
-    o.ProfileGroup = value;
   } else {
     return "unknown option " + std::string(name);
   }
@@ -125,14 +110,12 @@ std::optional<TGcodeArguments> ParseArguments(const std::vector<std::string>& ar
   const auto apply = [&](std::string_view name, std::string_view value) {
     return ApplyOption(a, name, value);
   };
-  const auto files = TToolArguments("gcode", {"--mirror"})
-                         .Split(args, 2, "the board file and the output folder", apply, err);
-  if (!files)
+  if (!a.Common.Split(TToolArguments("gcode", {"--mirror"}), args, apply, err))
     return std::nullopt;
-  a.In = (*files)[0];
-  a.Options.OutDir = (*files)[1];
-  if (!a.NameGiven)
-    a.Options.BaseName = TFabricationOutput::BaseNameOf(a.In);
+  a.Options.OutDir = a.Common.OutDir;
+  a.Options.BaseName = a.Common.BaseName;
+  a.Options.NmPerUnit = a.Common.NmPerUnit;
+  a.Options.ProfileGroup = a.Common.ProfileGroup;
   return a;
 }
 
@@ -142,18 +125,9 @@ int RunGcode(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::optional<TGcodeArguments> a = ParseArguments(args, err);
   if (!a)
     return 2;
-  const TToolBoard board(a->In, err);
+  const TToolBoard board(a->Common.In, err);
   TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
-  const TMillingOutput::TResult result = TMillingOutput::Write(*tavlin, a->Options);
-  if (!result.Written) {
-    err << "error: " << result.Error << '\n';
-    return 1;
-  }
-  for (const std::string& w : result.Warnings)
-    err << "warning: " << w << '\n';
-  for (const std::string& f : result.Files)
-    out << f << '\n';
-  return 0;
+  return TFabricationArguments::Report(TMillingOutput::Write(*tavlin, a->Options), out, err);
 }
