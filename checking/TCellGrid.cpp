@@ -31,7 +31,7 @@ TCellGrid::TCellGrid(std::span<const TCapsule> shapes, double grow, int workers)
 }
 
 int64_t TCellGrid::Index(double v, double origin, int64_t count) const {
-  const double i = std::floor((v - origin) / FSize);
+  const double i = std::floor((v - origin) * FPerSize);
   if (!(i >= 0))
     return -1;
   if (i >= double(count))
@@ -39,12 +39,47 @@ int64_t TCellGrid::Index(double v, double origin, int64_t count) const {
   return int64_t(i);
 }
 
-uint32_t TCellGrid::ColumnOf(double x) const {
-  return uint32_t(std::clamp<int64_t>(Index(x, FOriginX, FColumns), 0, FColumns - 1));
+std::pair<int64_t, int64_t> TCellGrid::Rows(const TCapsule& shape) const {
+  const double reach = shape.R + FGrow + FMargin;
+  const int64_t first = Index(std::min(shape.Y1, shape.Y2) - reach, FOriginY, FRows);
+  const int64_t last = Index(std::max(shape.Y1, shape.Y2) + reach, FOriginY, FRows);
+  return {std::max<int64_t>(first, 0), std::min(last, FRows - 1)};
 }
 
-uint32_t TCellGrid::RowOf(double y) const {
-  return uint32_t(std::clamp<int64_t>(Index(y, FOriginY, FRows), 0, FRows - 1));
+// The part of the axis within reach of the row's band, and so its columns.
+std::pair<int64_t, int64_t> TCellGrid::Columns(const TCapsule& shape, int64_t row) const {
+  const double reach = shape.R + FGrow + FMargin;
+  double left = std::min(shape.X1, shape.X2), right = std::max(shape.X1, shape.X2);
+  if (const double dy = shape.Y2 - shape.Y1; dy != 0) {
+    const double bandTop = FOriginY + double(row) * FSize - reach;
+    const double bandBottom = FOriginY + double(row + 1) * FSize + reach;
+    const double perDy = 1 / dy;
+    double t0 = (bandTop - shape.Y1) * perDy, t1 = (bandBottom - shape.Y1) * perDy;
+    if (t0 > t1)
+      std::swap(t0, t1);
+    t0 = std::clamp(t0, 0.0, 1.0);
+    t1 = std::clamp(t1, 0.0, 1.0);
+    const double xa = shape.X1 + t0 * (shape.X2 - shape.X1);
+    const double xb = shape.X1 + t1 * (shape.X2 - shape.X1);
+    left = std::max(left, std::min(xa, xb) - FMargin);
+    right = std::min(right, std::max(xa, xb) + FMargin);
+  }
+  return {std::max<int64_t>(Index(left - reach, FOriginX, FColumns), 0),
+          std::min(Index(right + reach, FOriginX, FColumns), FColumns - 1)};
+}
+
+bool TCellGrid::FirstShared(const TCapsule& a, const TCapsule& b, TCell& cell) const {
+  const auto [firstA, lastA] = Rows(a);
+  const auto [firstB, lastB] = Rows(b);
+  for (int64_t row = std::max(firstA, firstB); row <= std::min(lastA, lastB); ++row) {
+    const auto [leftA, rightA] = Columns(a, row);
+    const auto [leftB, rightB] = Columns(b, row);
+    if (std::max(leftA, leftB) <= std::min(rightA, rightB)) {
+      cell = {uint32_t(std::max(leftA, leftB)), uint32_t(row)};
+      return true;
+    }
+  }
+  return false;
 }
 
 // The extent of everything and a cell size of about twice the median grown shape: typical
@@ -83,6 +118,7 @@ void TCellGrid::Layout(std::span<const TCapsule> shapes) {
   // Cells must be countable in 32 bits each way, and larger than the coordinates' rounding.
   size = std::max({size, span * 0x1p-30, FMargin * 1024, std::numeric_limits<double>::min()});
   FSize = size;
+  FPerSize = 1 / size;
   FOriginX = extent.Left;
   FOriginY = extent.Top;
   FColumns = std::max<int64_t>(1, int64_t((extent.Right - extent.Left) / size) + 1);
@@ -94,10 +130,15 @@ void TCellGrid::Layout(std::span<const TCapsule> shapes) {
 void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
   std::vector<uint8_t> large(shapes.size(), 0);
   std::atomic<size_t> entries{0};
+  FCorner.resize(shapes.size());
   TParallel::For(shapes.size(), workers, Grain, [&](size_t begin, size_t end, int) {
     size_t count = 0;
     for (size_t i = begin; i < end; ++i) {
-      const size_t cells = ForCells(shapes[i], MaxCells, [](uint32_t, uint32_t) {});
+      const TCapsule& s = shapes[i];
+      const int64_t row = Rows(s).first;
+      FCorner[i] = {s.Y1 == s.Y2 || s.X1 == s.X2 ? int32_t(Columns(s, row).first) : -1,
+                    int32_t(row)};
+      const size_t cells = ForCells(shapes[i], MaxCells, [](TCell) {});
       if (cells > MaxCells)
         large[i] = 1;
       else
@@ -111,20 +152,26 @@ void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
     if (large[i])
       FLarge.push_back(uint32_t(i));
 
-  const int bits = std::max(1, int(std::bit_width(entries.load() / 4 + 1)));
-  FBucketShift = 64 - bits;
-  const size_t buckets = size_t(1) << bits;
+  // A bucket for each cell when that costs no more than a bucket for every entry or two.
+  size_t buckets;
+  if (double(FColumns) * double(FRows) <= double(entries.load() + 1024)) {
+    FDense = true;
+    buckets = size_t(FColumns * FRows);
+  } else {
+    const int bits = std::max(1, int(std::bit_width(entries.load() / 2 + 1)));
+    FBucketShift = 64 - bits;
+    buckets = size_t(1) << bits;
+  }
   std::vector<std::atomic<uint32_t>> cursor(buckets + 1);
   const auto eachEntry = [&](auto&& f) {
     TParallel::For(shapes.size(), workers, Grain, [&](size_t begin, size_t end, int) {
       for (size_t i = begin; i < end; ++i)
         if (!large[i])
-          ForCells(shapes[i], MaxCells,
-                   [&](uint32_t column, uint32_t row) { f(column, row, uint32_t(i)); });
+          ForCells(shapes[i], MaxCells, [&](TCell c) { f(c, uint32_t(i)); });
     });
   };
-  eachEntry([&](uint32_t column, uint32_t row, uint32_t) {
-    cursor[BucketOf(column, row) + 1].fetch_add(1, std::memory_order_relaxed);
+  eachEntry([&](TCell c, uint32_t) {
+    cursor[BucketOf(c.Column, c.Row) + 1].fetch_add(1, std::memory_order_relaxed);
   });
   FBucketStart.resize(buckets + 1);
   uint32_t total = 0;
@@ -134,10 +181,11 @@ void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
     cursor[b].store(total, std::memory_order_relaxed);
   }
   FEntries.resize(total);
-  eachEntry([&](uint32_t column, uint32_t row, uint32_t shape) {
-    const uint32_t at = cursor[BucketOf(column, row)].fetch_add(1, std::memory_order_relaxed);
-    FEntries[at] = {column, row, shape};
+  eachEntry([&](TCell c, uint32_t shape) {
+    const uint32_t at = cursor[BucketOf(c.Column, c.Row)].fetch_add(1, std::memory_order_relaxed);
+    FEntries[at] = {c.Column, c.Row, shape};
   });
+  // Entries arrive in any order from the workers; sorted, the grid is the same every time.
   TParallel::For(buckets, workers, Grain, [&](size_t begin, size_t end, int) {
     for (size_t b = begin; b < end; ++b)
       std::sort(FEntries.begin() + FBucketStart[b], FEntries.begin() + FBucketStart[b + 1],
@@ -147,16 +195,19 @@ void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
   });
 }
 
-std::span<const TCellGrid::TEntry> TCellGrid::Cell(uint32_t column, uint32_t row) const {
+std::span<const TCellGrid::TEntry> TCellGrid::Cell(TCell cell) const {
   if (FEntries.empty())
     return {};
-  const std::span<const TEntry> bucket = Bucket(BucketOf(column, row));
-  const auto first = std::lower_bound(bucket.begin(), bucket.end(), std::pair(row, column),
-                                      [](const TEntry& e, std::pair<uint32_t, uint32_t> cell) {
-                                        return std::pair(e.Row, e.Column) < cell;
-                                      });
+  const std::span<const TEntry> bucket = Bucket(BucketOf(cell.Column, cell.Row));
+  if (FDense)
+    return bucket;
+  const auto first =
+      std::lower_bound(bucket.begin(), bucket.end(), std::pair(cell.Row, cell.Column),
+                       [](const TEntry& e, std::pair<uint32_t, uint32_t> at) {
+                         return std::pair(e.Row, e.Column) < at;
+                       });
   auto last = first;
-  while (last != bucket.end() && last->Row == row && last->Column == column)
+  while (last != bucket.end() && last->Row == cell.Row && last->Column == cell.Column)
     ++last;
   return {first, last};
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 // Everything a design rule check found on a board, as plain data: the rules it used, the
@@ -20,13 +21,18 @@ struct TDrcResult {
   };
 
   TDesignRules Rules;
-  std::vector<TDrcViolation> Violations;
+  // A deque, not a vector: a board may have millions, and the check adds them list by list
+  // without ever holding two copies.
+  std::deque<TDrcViolation> Violations;
   std::vector<TSpoj*> Jumpers; // connections of thickness 0 or below, in list order
   size_t Nets = 0;             // every point is in exactly one net
   TEdge Edge = TEdge::NoGroup;
   std::array<size_t, DrcRuleCount> Counts{}; // violations of each rule
 
   size_t Count(TDrcRule rule) const { return Counts[size_t(rule)]; }
+  // What a rule requires, in millimetres: its size in the rules; a short requires the
+  // clearance and no ring the ring (a rule of 0 or below requires 0).
+  double Required(TDrcRule rule) const;
   // Board units in millimetres.
   double Millimetres(double units) const { return units * double(Rules.NmPerUnit) / 1e6; }
 };

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -57,5 +58,34 @@ public:
       t.join();
     if (failure)
       std::rethrow_exception(failure);
+  }
+
+  // std::sort on several threads: a quicksort whose parts are sorted by workers of their own.
+  // The elements equal to the pivot stay in the middle, so many equal keys cost nothing.
+  template <typename It, typename Less>
+  static void Sort(It first, It last, Less less, int workers) {
+    constexpr ptrdiff_t Small = 1 << 15;
+    if (workers <= 1 || last - first < Small) {
+      std::sort(first, last, less);
+      return;
+    }
+    // The pivot: the median of a sample spread over the range.
+    using T = typename std::iterator_traits<It>::value_type;
+    std::vector<T> sample;
+    for (int i = 0; i < 31; ++i)
+      sample.push_back(first[(last - first) * i / 31]);
+    std::nth_element(sample.begin(), sample.begin() + 15, sample.end(), less);
+    const T pivot = sample[15];
+    const It below = std::partition(first, last, [&](const T& e) { return less(e, pivot); });
+    const It above = std::partition(below, last, [&](const T& e) { return !less(pivot, e); });
+    std::thread other;
+    try {
+      other = std::thread([&] { Sort(first, below, less, workers / 2); });
+    } catch (const std::system_error&) {
+      Sort(first, below, less, 1); // no thread to be had: this one does it
+    }
+    Sort(above, last, less, workers - workers / 2);
+    if (other.joinable())
+      other.join();
   }
 };

@@ -249,7 +249,7 @@ TEST(DesignRuleCheckTest, MeasuresWhereTheTwoComeClosest) {
   ASSERT_EQ(r.Violations.size(), 1u);
   const TDrcViolation& v = r.Violations[0];
   EXPECT_DOUBLE_EQ(v.Measured, 0.2);
-  EXPECT_DOUBLE_EQ(v.Required, 0.3);
+  EXPECT_DOUBLE_EQ(r.Required(v.Rule), 0.3);
   EXPECT_DOUBLE_EQ(v.X, 4000);
   EXPECT_DOUBLE_EQ(v.Y, 600); // the middle of the gap from 500 to 700
   EXPECT_EQ(v.Objects[0].Bod(), pad);
@@ -381,7 +381,7 @@ void FillRandom(TTavlin& t, uint32_t seed) {
 
 // A violation as a sortable tuple of everything it says.
 auto Key(const TDrcViolation& v) {
-  return std::tuple(v.Rule, v.Measured, v.Required, v.X, v.Y, v.ObjectCount,
+  return std::tuple(v.Rule, v.Measured, v.X, v.Y, v.ObjectCount,
                     static_cast<const void*>(v.Objects[0].Bod()), v.Objects[0].Spoj(),
                     v.Objects[0].Vertex(), v.Objects[1].Bod(), v.Objects[1].Spoj(),
                     v.Objects[1].Vertex());

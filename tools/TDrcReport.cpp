@@ -113,7 +113,7 @@ void TDrcReport::WriteText(std::ostream& out) const {
   for (const TDrcViolation& v : FResult.Violations) {
     w << Key(v.Rule) << ": ";
     w.Mm(v.Measured) << " mm (required ";
-    w.Mm(v.Required) << " mm) at ";
+    w.Mm(FResult.Required(v.Rule)) << " mm) at ";
     w.TextPoint(v.X, v.Y) << " mm: ";
     for (size_t i = 0; i < v.ObjectCount; ++i) {
       if (i > 0)
@@ -149,7 +149,7 @@ void TDrcReport::WriteJson(std::ostream& out) const {
   for (const TDrcViolation& v : FResult.Violations) {
     w << separator << "{\"rule\": \"" << Key(v.Rule) << "\", \"distance_mm\": ";
     w.Mm(v.Measured) << ", \"required_mm\": ";
-    w.Mm(v.Required) << ", \"at_mm\": ";
+    w.Mm(FResult.Required(v.Rule)) << ", \"at_mm\": ";
     w.JsonPoint(v.X, v.Y) << ", \"objects\": [";
     for (size_t i = 0; i < v.ObjectCount; ++i) {
       if (i > 0)
