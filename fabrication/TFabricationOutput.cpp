@@ -1,5 +1,6 @@
 #include "fabrication/TFabricationOutput.h"
 
+#include "fabrication/TCopperFill.h"
 #include "fabrication/TExcellonWriter.h"
 #include "fabrication/TFabricationPlan.h"
 #include "fabrication/TGerberJobWriter.h"
@@ -36,15 +37,32 @@ std::string IsoDate(std::time_t time) {
   return text;
 }
 
-void Copper(const TFabricationPlan& plan, const TFabHeader& header, const TSink& write) {
+// The fill's contours level by level: copper, its holes cleared, copper inside those, ...
+void Fill(const TFabricationPlan& plan, const TFabricationOptions& options, TGerberWriter& gerber) {
+  const TCopperFill fill(plan, options.FillClearance, options.Compensation);
+  for (int depth = 0; depth <= fill.MaxDepth(); ++depth) {
+    gerber.Polarity(depth % 2 == 0);
+    for (const TCopperFill::TContour& c : fill.Contours())
+      if (c.Depth == depth)
+        gerber.Region(depth % 2 == 0 ? "NonConductor" : "", c.Points);
+  }
+  gerber.Polarity(true);
+}
+
+void Copper(const TFabricationPlan& plan, const TFabricationOptions& options,
+            const TFabHeader& header, const TSink& write) {
   TGerberWriter gerber("Copper,L1,Top", header);
   gerber.Reserve(plan.Pads().size(), plan.Tracks().size());
+  if (options.FillClearance > 0)
+    Fill(plan, options, gerber);
+  const int64_t grow = 2 * options.Compensation;
   // Tracks first, pads over their ends.
   for (const auto& t : plan.Tracks())
-    gerber.Draw(gerber.Aperture("Conductor", t.Width), t.From, t.To);
+    gerber.Draw(gerber.Aperture("Conductor", t.Width + grow), t.From, t.To);
   for (const auto& p : plan.Pads())
     if (p.Diameter > 0)
-      gerber.Flash(gerber.Aperture(p.Hole > 0 ? "ComponentPad" : "SMDPad,CuDef", p.Diameter), p.At);
+      gerber.Flash(gerber.Aperture(p.Hole > 0 ? "ComponentPad" : "SMDPad,CuDef", p.Diameter + grow),
+                   p.At);
   gerber.WriteTo(write);
 }
 
@@ -81,7 +99,8 @@ std::vector<TOutputFile> OutputFiles(const TTavlin& tavlin, const TFabricationPl
                                      const TFabricationOptions& options, const TFabHeader& header) {
   const std::string& base = options.BaseName;
   std::vector<TOutputFile> files = {
-      {base + "-copper.gbr", "Copper,L1,Top", [&](const TSink& w) { Copper(plan, header, w); }},
+      {base + "-copper.gbr", "Copper,L1,Top",
+       [&](const TSink& w) { Copper(plan, options, header, w); }},
       {base + "-legend.gbr", "Legend,Top",
        [&](const TSink& w) {
          Lines(plan, plan.Legend(), "Legend,Top", "", options.LegendWidth, header, w);

@@ -87,6 +87,28 @@ void TGerberWriter::ClosedLine(int aperture, std::span<const TFabPoint> points) 
   Operation(points[0], "D01");
 }
 
+void TGerberWriter::Region(std::string_view function, std::span<const TFabPoint> contour) {
+  if (contour.size() < 3)
+    return;
+  if (!function.empty())
+    FBody += "%TA.AperFunction," + std::string(function) + "*%\n";
+  FBody += "G36*\n";
+  Operation(contour[0], "D02");
+  for (size_t i = 1; i < contour.size(); ++i)
+    Operation(contour[i], "D01");
+  Operation(contour[0], "D01");
+  FBody += "G37*\n";
+  if (!function.empty())
+    FBody += "%TD.AperFunction*%\n";
+}
+
+void TGerberWriter::Polarity(bool dark) {
+  if (dark == FDark)
+    return;
+  FDark = dark;
+  FBody += dark ? "%LPD*%\n" : "%LPC*%\n";
+}
+
 std::string TGerberWriter::Text() const {
   std::string text;
   WriteTo([&](std::string_view piece) { text += piece; });

@@ -39,6 +39,11 @@ public:
   void Draw(int aperture, TFabPoint from, TFabPoint to);
   // Through every point and back to the first; a single point makes a dot.
   void ClosedLine(int aperture, std::span<const TFabPoint> points);
+  // The area inside a closed contour (at least three points) with that aperture function
+  // (empty for none).
+  void Region(std::string_view function, std::span<const TFabPoint> contour);
+  // What follows adds copper (dark) or takes it away again (clear).
+  void Polarity(bool dark);
 
   // Room for that many flashes and draws, which a big image then fills without moving.
   void Reserve(size_t flashes, size_t draws) { FBody.reserve(flashes * 24 + draws * 48); }
@@ -63,5 +68,6 @@ private:
   std::string FBody;
   int FCurrentAperture = 0;
   bool FHasCurrentPoint = false;
+  bool FDark = true;
   TFabPoint FCurrentPoint;
 };

@@ -51,6 +51,23 @@ TEST_F(GerberCommandTest, WritesTheFilesAndPrintsTheirNames) {
   EXPECT_TRUE(std::filesystem::exists(FOutDir + "/jine.drl"));
 }
 
+TEST_F(GerberCommandTest, FillsAndCompensatesTheCopperOnlyWhenAsked) {
+  ASSERT_EQ(Run({FBoard, FOutDir}), 0) << FErr.str();
+  const std::string plain = ReadFile(FOutDir + "/deska-copper.gbr");
+  EXPECT_EQ(plain.find("G36*"), std::string::npos);
+  EXPECT_NE(plain.find("%ADD10C,1.500000*%"), std::string::npos) << plain;
+  ASSERT_EQ(Run({FBoard, FOutDir, "--fill-clearance", "0.4", "--compensate=0.05"}), 0)
+      << FErr.str();
+  const std::string filled = ReadFile(FOutDir + "/deska-copper.gbr");
+  EXPECT_NE(filled.find("%TA.AperFunction,NonConductor*%\nG36*"), std::string::npos) << filled;
+  EXPECT_NE(filled.find("%LPC*%"), std::string::npos);
+  EXPECT_NE(filled.find("%ADD10C,1.600000*%"), std::string::npos);
+  for (const char* wrong : {"--fill-clearance=0", "--compensate=-1", "--compensate=11"}) {
+    EXPECT_EQ(Run({FBoard, FOutDir, wrong}), 2) << wrong;
+    EXPECT_NE(FErr.str().find("must be a positive number of millimetres"), std::string::npos);
+  }
+}
+
 TEST_F(GerberCommandTest, WarnsOfConnectionsLeftOut) {
   std::string board = ReadFile(FBoard);
   board.replace(board.find("1:2(0,1500.0)"), 13, "1:2(0,0.0)");

@@ -29,6 +29,14 @@ std::string ApplyOption(TGerberArguments& a, std::string_view name, std::string_
     a.Options.LegendWidth = *nm;
     return "";
   }
+  if (name == "--fill-clearance" || name == "--compensate") {
+    const auto nm = TFabricationScale::ParseDecimal(value, 6, 10'000'000);
+    if (!nm)
+      return std::string(name) +
+             " must be a positive number of millimetres with at most 6 decimals, up to 10";
+    (name == "--compensate" ? a.Options.Compensation : a.Options.FillClearance) = *nm;
+    return "";
+  }
   return "unknown option " + std::string(name);
 }
 

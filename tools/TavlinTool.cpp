@@ -29,7 +29,8 @@ const TToolCommand Commands[] = {
     {"gerber", "gerber IN OUTDIR [OPTIONS]",
      "write the fabrication files (Gerber X2 copper, legend, profile, Excellon drill, job "
      "file) into OUTDIR, all or nothing; options --unit-um U, --name BASE, --profile-group "
-     "NAME, --legend-width MM",
+     "NAME, --legend-width MM, --fill-clearance MM (copper fill that far from every net), "
+     "--compensate MM (every copper shape grows by that much)",
      RunGerber},
     {"drc", "drc IN [OPTIONS]",
      "check the board against design rules (shorts, clearance, track width, ring, drill, hole "
