@@ -60,21 +60,43 @@ void Bucket(T* head, size_t groups, GroupIndex groupIndex, std::vector<T*>& reco
 // shows one warning; the document stays modified. No error escapes to the caller.
 TSaveOutcome TTavlinWriter::Save(const std::string& fileName) {
   FTavlin.SetVerze(WrittenVersion);
-  // What is not a plain file (a device, a pipe, a dangling link) is left as it is, unasked.
-  if (!TSafeFileWriter::CanSaveTo(fileName))
-    return Fail({TSaveResult::Failed, TSafeFileWriter::CannotCreateText(fileName)});
+  TSaveOutcome failure;
+  if (!CanSave(fileName, failure))
+    return failure;
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 &&
       FMessages.MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?",
                            TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo)) != mbYes)
     return {TSaveResult::Declined, {}};
+  const TSaveOutcome written = WriteAndMarkSaved(fileName);
+  if (written.Saved())
+    FMessages.MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation,
+                         Buttons(mbOK));
+  return written;
+}
+
+TSaveOutcome TTavlinWriter::SaveUnasked(const std::string& fileName) {
+  FTavlin.SetVerze(WrittenVersion);
+  TSaveOutcome failure;
+  if (!CanSave(fileName, failure))
+    return failure;
+  return WriteAndMarkSaved(fileName);
+}
+
+// What is not a plain file (a device, a pipe, a dangling link) is left as it is, unasked.
+bool TTavlinWriter::CanSave(const std::string& fileName, TSaveOutcome& failure) {
+  if (TSafeFileWriter::CanSaveTo(fileName))
+    return true;
+  failure = Fail({TSaveResult::Failed, TSafeFileWriter::CannotCreateText(fileName)});
+  return false;
+}
+
+TSaveOutcome TTavlinWriter::WriteAndMarkSaved(const std::string& fileName) {
   const TSaveOutcome written = WriteFile(fileName);
   if (!written.Saved())
     return Fail(written);
   FTavlin.SetModified(false);
   FTavlin.MarkSaved();
-  FMessages.MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation,
-                       Buttons(mbOK));
   return written;
 }
 

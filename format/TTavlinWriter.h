@@ -26,6 +26,9 @@ public:
       : FTavlin(tavlin), FMessages(messages) {}
 
   TSaveOutcome Save(const std::string& fileName);
+  // Saves as Save does, but neither asks before replacing the file nor reports success (the
+  // user chose the file already); a failure is still shown.
+  TSaveOutcome SaveUnasked(const std::string& fileName);
   // Writes the file without asking or reporting anything.
   TSaveOutcome WriteFile(const std::string& fileName);
   // Writes the text a save puts in the file to out, and nothing else.
@@ -43,6 +46,8 @@ private:
   };
 
   TSaveOutcome Fail(const TSaveOutcome& failure); // shows the reason
+  bool CanSave(const std::string& fileName, TSaveOutcome& failure);
+  TSaveOutcome WriteAndMarkSaved(const std::string& fileName);
   void WriteNumbered(TBlockWriter& out, const TPointNumbering& numbers);
   void SortByGroup();
   void WriteDocument();

@@ -118,6 +118,10 @@ public:
   // Asks before it replaces a file and reports the outcome in a message box.
   TSaveOutcome SaveToFile(const std::string& fileName,
                           TMessageHandler& messages = CurrentMessageHandler());
+  // Saves to a file the user chose: without asking before replacing it and without a box on
+  // success (a failure is shown). The document is then that file.
+  TSaveOutcome SaveChosen(const std::string& fileName,
+                          TMessageHandler& messages = CurrentMessageHandler());
   // Writes the board to the file as a save would, safely, but without asking or telling
   // anything and without changing the document (a recovery copy).
   TSaveOutcome SaveCopyToFile(const std::string& fileName);

@@ -17,6 +17,13 @@ TSaveOutcome TTavlin::SaveToFile(const std::string& fileName, TMessageHandler& m
   return TTavlinWriter(*this, messages).Save(fileName);
 }
 
+TSaveOutcome TTavlin::SaveChosen(const std::string& fileName, TMessageHandler& messages) {
+  const TSaveOutcome outcome = TTavlinWriter(*this, messages).SaveUnasked(fileName);
+  if (outcome.Saved())
+    FFileName = fileName;
+  return outcome;
+}
+
 TSaveOutcome TTavlin::SaveCopyToFile(const std::string& fileName) {
   return TTavlinWriter(*this, CurrentMessageHandler()).WriteFile(fileName);
 }

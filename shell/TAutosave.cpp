@@ -14,7 +14,10 @@ namespace {
 
 // The copy records where the document belongs as an absolute path: the next start may run
 // in another folder.
+// A board of no file is recorded as such.
 std::string AbsolutePath(const std::string& fileName) {
+  if (fileName.empty())
+    return fileName;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
   return error ? fileName : absolute.string();

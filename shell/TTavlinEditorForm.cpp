@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -58,7 +59,10 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
         item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
 
   const bool recovered = !readFrom.empty();
-  FTavlin = std::make_unique<TTavlin>(fileName, recovered ? readFrom : fileName);
+  if (fileName.empty() && !recovered)
+    FTavlin = std::make_unique<TTavlin>();
+  else
+    FTavlin = std::make_unique<TTavlin>(fileName, recovered ? readFrom : fileName);
   FNeverSaved = !recovered && FTavlin->GetLoadResult() == TLoadResult::Missing;
   if (recovered) {
     std::error_code error;
@@ -70,7 +74,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
   FCanvasWriter = std::make_unique<TCanvasWriter>(FTavlin.get());
   FAsistent = std::make_unique<TTavlinPohledAsistent>(FCanvasWriter.get());
   FAsistent->SetSelectedSkupinaSource([this] { return NodeSkupina(SelectedNode()); });
-  SetCaption(fileName);
+  SetCaption();
   ShowUnsaved();
   UpdateTreeView();
 }
@@ -124,9 +128,24 @@ void TTavlinEditorForm::CreateControls() {
 }
 
 // "[*]" is where Qt shows the unsaved-changes marker, a "*", while the window is modified.
-void TTavlinEditorForm::SetCaption(const std::string& fileName) {
-  setWindowTitle(FileNameWithoutDirectory(fileName) + QStringLiteral(" (") +
-                 NameToQString(FTavlin->GetName()) + QStringLiteral(")[*]"));
+void TTavlinEditorForm::SetCaption() {
+  setWindowTitle(DisplayName() + QStringLiteral(" (") + NameToQString(FTavlin->GetName()) +
+                 QStringLiteral(")[*]"));
+  for (TPohledItem* item = FAsistent ? FAsistent->GetPohledy() : nullptr; item; item = item->Next)
+    item->Form->SetDocumentTitle(DisplayName());
+}
+
+bool TTavlinEditorForm::HasFile() const {
+  return !FTavlin->GetFileName().empty();
+}
+
+QString TTavlinEditorForm::DisplayName() const {
+  return HasFile() ? FileNameWithoutDirectory(FTavlin->GetFileName()) : FUntitledName;
+}
+
+void TTavlinEditorForm::SetUntitledName(const QString& name) {
+  FUntitledName = name;
+  SetCaption();
 }
 
 bool TTavlinEditorForm::IsUnsaved() const {
@@ -169,8 +188,7 @@ void TTavlinEditorForm::ShowUnsaved() {
 bool TTavlinEditorForm::QueryClose() {
   if (!FTavlin->IsUnsaved())
     return true;
-  const QString question = QString::fromUtf8("Uložit změny v dokumentu \"%1\"?")
-                               .arg(FileNameWithoutDirectory(FTavlin->GetFileName()));
+  const QString question = QString::fromUtf8("Uložit změny v dokumentu \"%1\"?").arg(DisplayName());
   switch (MessageDlg(question.toUtf8().toStdString(), TMsgDlgType::mtConfirmation,
                      Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel))) {
   case mbYes:
@@ -185,14 +203,30 @@ bool TTavlinEditorForm::QueryClose() {
 // A document that was never saved is saved under a name the user picks; the window closes
 // only when the save succeeded.
 bool TTavlinEditorForm::SaveBeforeClose() {
-  std::string name;
-  if (FNeverSaved && FSaveAsPrompt) {
-    const std::optional<std::string> chosen = FSaveAsPrompt();
-    if (!chosen)
-      return false;
-    name = *chosen;
-  }
-  return SaveDocument(name) == TSaveResult::Saved;
+  return FNeverSaved && FSaveAsPrompt ? SaveAs() : Save();
+}
+
+bool TTavlinEditorForm::Save() {
+  if (!HasFile())
+    return SaveAs();
+  return SaveDocument(std::string()) == TSaveResult::Saved;
+}
+
+// The dialog lets the user choose any name; replacing a file other than the board's own is
+// asked about once, here.
+bool TTavlinEditorForm::SaveAs() {
+  if (!FSaveAsPrompt)
+    return false;
+  const QPointer<TTavlinEditorForm> alive(this);
+  const std::optional<std::string> chosen = FSaveAsPrompt();
+  if (!chosen || !alive)
+    return false;
+  std::error_code error;
+  if (*chosen != FTavlin->GetFileName() && std::filesystem::exists(*chosen, error) &&
+      MessageDlg("Soubor \"" + *chosen + "\" existuje, přepsat?", TMsgDlgType::mtConfirmation,
+                 Buttons(mbYes) | Buttons(mbNo)) != mbYes)
+    return false;
+  return SaveDocument(*chosen) == TSaveResult::Saved;
 }
 
 void TTavlinEditorForm::CloseAsked() {
@@ -323,21 +357,23 @@ void TTavlinEditorForm::UpdateStatusBar() {
 }
 
 // A write error after the file was opened is reported here, as the message loop must not see
-// an exception; the caption follows the name whatever the outcome.
+// an exception. Only a successful save makes the board that file.
 TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   const std::string name = fileName.empty() ? FTavlin->GetFileName() : fileName;
+  if (name.empty())
+    return TSaveResult::Declined; // a board of no file is saved through SaveAs
   TSaveResult result = TSaveResult::Failed;
   try {
-    result = FTavlin->SaveToFile(name).Result;
+    result = FTavlin->SaveChosen(name).Result;
   } catch (const InOutError& error) {
-    MessageDlg("Soubor \"" + name + "\" se nepodarilo ulozit: " + error.what(),
+    MessageDlg("Soubor \"" + name + "\" se nepodařilo uložit: " + error.what(),
                TMsgDlgType::mtError, Buttons(mbOK));
   }
-  if (result == TSaveResult::Saved && name == FTavlin->GetFileName())
-    FNeverSaved = false;
-  SetCaption(name);
-  if (result == TSaveResult::Saved)
-    emit Saved(QFile::decodeName(QByteArray::fromStdString(name)));
+  if (result != TSaveResult::Saved)
+    return result;
+  FNeverSaved = false;
+  SetCaption();
+  emit Saved(QFile::decodeName(QByteArray::fromStdString(name)));
   return result;
 }
 
@@ -388,8 +424,10 @@ void TTavlinEditorForm::UpdateBtnClick() {
 
 TTavlinPohledForm* TTavlinEditorForm::PohledBtnClick() {
   TTavlinPohledForm* pohled = FAsistent->AddPohled(this);
-  if (pohled)
+  if (pohled) {
+    pohled->SetDocumentTitle(DisplayName());
     pohled->setWindowModified(FTavlin->IsUnsaved());
+  }
   return pohled;
 }
 

@@ -28,7 +28,8 @@ enum class TSaveResult;
 class TTavlinEditorForm : public QMdiSubWindow, private TTavlinListener {
   Q_OBJECT
 public:
-  // Reads the file at once (a missing file gives a new document). A read error raises
+  // Reads the file at once (a missing file gives a new document); an empty name gives a new
+  // empty board of no file, which gets its file at its first save. A read error raises
   // InOutError; no window is made then.
   explicit TTavlinEditorForm(const std::string& fileName, QWidget* parent = nullptr);
   // The document of fileName as a recovery copy holds it: read from readFrom, with unsaved
@@ -39,8 +40,19 @@ public:
 
   void UpdateTreeView();
   void UpdateStatusBar();
-  // Saves under the given name, or under the document's own file name when it is empty.
+  // Saves under the given name, or under the document's own file name when it is empty,
+  // without asking (the user chose the file); a failure is shown. The document is then that
+  // file: caption, Save, the close question, recent files and recovery copies follow it.
   TSaveResult SaveDocument(const std::string& fileName);
+  // The Save command: under the document's own file; a board of no file asks for a name first.
+  bool Save();
+  // The Save As command: asks for a name, and before replacing another existing file.
+  bool SaveAs();
+  // Whether the board belongs to a file (a new board does not until its first save).
+  bool HasFile() const;
+  // What captions call the board: its file's name, or the name given to a board of no file.
+  QString DisplayName() const;
+  void SetUntitledName(const QString& name);
 
   // Unsaved changes: asks "save?" and saves when told to. True when the window may close:
   // nothing unsaved, the user chose not to save, or the save succeeded.
@@ -90,7 +102,7 @@ protected:
 
 private:
   void CreateControls();
-  void SetCaption(const std::string& fileName);
+  void SetCaption();
   void UnsavedChanged(TTavlin* tavlin) override;
   void HistoryChanged(TTavlin* tavlin) override;
   void ShowDocument();
@@ -128,6 +140,7 @@ private:
   };
   bool FCloseAsked = false;
   bool FNeverSaved = false;
+  QString FUntitledName;
   TSaveAsPrompt FSaveAsPrompt;
 
   std::unique_ptr<TTavlin> FTavlin;

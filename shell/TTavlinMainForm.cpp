@@ -68,7 +68,7 @@ TTavlinMainForm::TTavlinMainForm(QWidget* parent)
     : QMainWindow(parent),
       FPrint(std::make_unique<TPrintCommands>(
           this, [this] { return TargetEditor(); }, [this] { return TargetView(); })) {
-  setWindowTitle(QStringLiteral("winTavlin"));
+  setWindowTitle(QStringLiteral("Tavlin"));
   resize(533, 296);
   CreateLayout();
   FormCreate();
@@ -139,8 +139,11 @@ bool TTavlinMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// The program's name, after the board of the active document window.
 void TTavlinMainForm::UpdateCaption() {
-  setWindowTitle(QStringLiteral("winTavlin"));
+  const TTavlinEditorForm* editor = ActiveEditor();
+  setWindowTitle(editor ? editor->DisplayName() + QString::fromUtf8(" – Tavlin")
+                        : QStringLiteral("Tavlin"));
 }
 
 // A closing document window is hidden before it goes, and no longer counts.
@@ -237,10 +240,15 @@ TTavlinEditorForm* TTavlinMainForm::ShowDocument(const std::string& fileName,
   // watched like any other: the changes are kept again at the next interval.
   if (recovered)
     FAutosave->Adopt(editor, *recovered);
+  if (fileName.empty()) // a new board, or a recovered one that had no file
+    editor->SetUntitledName(QStringLiteral("NONAME") + QString::number(OpenChildCount() + 1));
   editor->SetSaveAsPrompt([this] { return AskSaveAsName(); });
   connect(editor, &TTavlinEditorForm::HistoryStateChanged, this, &TTavlinMainForm::UpdateEditItems);
-  connect(editor, &TTavlinEditorForm::Saved, this,
-          [this](const QString& file) { AddRecentFile(QFile::encodeName(file).toStdString()); });
+  connect(editor, &TTavlinEditorForm::Saved, this, [this](const QString& file) {
+    AddRecentFile(QFile::encodeName(file).toStdString());
+    StatusBar->showMessage(QString::fromUtf8("Soubor \"%1\" byl uložen.").arg(file));
+    UpdateCaption();
+  });
   if (FAutosave)
     FAutosave->Watch(editor); // an adopted window is watched already, with its copy
   FMdiArea->addSubWindow(editor);
@@ -401,8 +409,9 @@ std::optional<std::string> TTavlinMainForm::AskSaveAsName() {
   return QFile::encodeName(dialog->selectedFiles().first()).toStdString();
 }
 
+// A new board belongs to no file until its first save asks for one.
 void TTavlinMainForm::FileNewItemClick() {
-  OpenDocumentWindow(QStringLiteral("NONAME") + QString::number(OpenChildCount() + 1));
+  ShowDocument(std::string(), nullptr);
 }
 
 QStringList TTavlinMainForm::QtFilters(const QString& filter) {
@@ -466,18 +475,13 @@ void TTavlinMainForm::FileCloseItemClick() {
 
 void TTavlinMainForm::FileSaveItemClick() {
   if (TTavlinEditorForm* editor = TargetEditor())
-    editor->SaveDocument(std::string());
+    editor->Save();
 }
 
 // Either filter writes the tagged format; the filter only changes what the dialog lists.
 void TTavlinMainForm::FileSaveAsItemClick() {
-  TTavlinEditorForm* editor = TargetEditor();
-  if (!editor)
-    return;
-  const QPointer<TTavlinEditorForm> target(editor);
-  const std::optional<std::string> name = AskSaveAsName();
-  if (name && target)
-    target->SaveDocument(*name);
+  if (TTavlinEditorForm* editor = TargetEditor())
+    editor->SaveAs();
 }
 
 void TTavlinMainForm::FabricationItemClick() {

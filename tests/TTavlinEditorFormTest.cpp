@@ -333,32 +333,61 @@ TEST_F(EditorFormTest, DissolveShowsItsMessageAndPutsTheChildrenInItsPlace) {
   EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "4 skupin", "4 nactenych"}));
 }
 
-TEST_F(EditorFormTest, SaveUnderANewNameThenWithoutANameWritesTheOriginalFile) {
+// After a save under a new name the board is that file: the next Save writes it, without a
+// question or a box, and the original stays as it was.
+TEST_F(EditorFormTest, SaveUnderANewNameMakesTheBoardThatFile) {
   const std::string original = FDir.File("deska.tvl");
   WriteFile(original, BoardFile);
   TTavlinEditorForm editor(original);
   const std::string copy = FDir.File("kopie.TVL");
+  FMessages.Clear();
 
-  editor.SaveDocument(copy);
+  EXPECT_EQ(editor.SaveDocument(copy), TSaveResult::Saved);
   EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("kopie.TVL (Deska)"));
   EXPECT_NE(ReadFile(copy).find("<NAZEV>Prvni</NAZEV>"), std::string::npos);
+  EXPECT_EQ(editor.GetTavlin()->GetFileName(), copy);
 
   Select(editor, editor.GetTavlin()->GetSkupiny());
   editor.CreateBtnClick(); // a fourth group, written only by the next save
-  FMessages.Answer(mbYes); // the original exists: overwrite it
-  editor.SaveDocument("");
-  EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("deska.tvl (Deska)"));
-  EXPECT_NE(ReadFile(original).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
-  EXPECT_EQ(ReadFile(copy).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("kopie.TVL (Deska)"));
+  EXPECT_EQ(ReadFile(original), BoardFile);
+  EXPECT_NE(ReadFile(copy).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
+  EXPECT_TRUE(FMessages.Messages().empty()) << FMessages.Messages().front().Text;
 }
 
-TEST_F(EditorFormTest, AFailedSaveIsReportedAndTheCaptionStillFollowsTheName) {
+// Save As asks before it replaces another existing file, and only then.
+TEST_F(EditorFormTest, SaveAsAsksOnlyBeforeReplacingAnotherFile) {
+  const std::string original = FDir.File("deska.tvl");
+  const std::string other = FDir.File("jina.tvl");
+  WriteFile(original, BoardFile);
+  WriteFile(other, "jiny obsah");
+  TTavlinEditorForm editor(original);
+  std::string chosen = other;
+  editor.SetSaveAsPrompt([&chosen] { return std::optional<std::string>(chosen); });
+  FMessages.Clear();
+  FMessages.Answer(mbNo);
+  EXPECT_FALSE(editor.SaveAs());
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Text, "Soubor \"" + other + "\" existuje, přepsat?");
+  EXPECT_EQ(ReadFile(other), "jiny obsah");
+  EXPECT_EQ(editor.GetTavlin()->GetFileName(), original);
+
+  chosen = original; // its own file: no question
+  FMessages.Clear();
+  EXPECT_TRUE(editor.SaveAs());
+  EXPECT_TRUE(FMessages.Messages().empty());
+}
+
+TEST_F(EditorFormTest, AFailedSaveIsReportedAndTheBoardStaysItsFile) {
   auto editor = NewEditor();
+  const std::string own = editor->GetTavlin()->GetFileName();
   FMessages.Clear();
   editor->SaveDocument(FDir.File("no-such-dir/deska.tvl"));
   ASSERT_FALSE(FMessages.Messages().empty());
   EXPECT_EQ(FMessages.Messages().back().Type, TMsgDlgType::mtWarning);
-  EXPECT_EQ(testing_support::ShownCaption(editor.get()), QStringLiteral("deska.tvl ()"));
+  EXPECT_EQ(testing_support::ShownCaption(editor.get()), QStringLiteral("NONAME1 ()"));
+  EXPECT_EQ(editor->GetTavlin()->GetFileName(), own);
 }
 
 TEST_F(EditorFormTest, ClosingTheDocumentWindowDestroysItsViewWindows) {
@@ -456,15 +485,14 @@ TEST_F(EditorFormTest, CaptionsMarkUnsavedChangesUntilTheSave) {
 TEST_F(EditorFormTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays) {
   struct TCase {
     const char* Name;
-    std::vector<TMsgDlgBtn> Answers; // the question, then the overwrite question
+    std::vector<TMsgDlgBtn> Answers; // the question
     bool Closes;
     bool Saved;
   };
   const TCase cases[] = {
       {"Storno keeps the window", {mbCancel}, false, false},
       {"Ne closes without saving", {mbNo}, true, false},
-      {"Ano saves and closes", {mbYes, mbYes}, true, true},
-      {"Ano, then no overwrite, keeps the window", {mbYes, mbNo}, false, false},
+      {"Ano saves and closes, asking nothing more", {mbYes}, true, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

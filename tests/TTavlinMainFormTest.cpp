@@ -40,6 +40,11 @@ using testing_support::WriteFile;
 TAVLIN_QT_TEST_APPLICATION(QApplication);
 
 namespace {
+const char* const SmallBoardText =
+    "<TAVLIN><NAZEV>Deska</NAZEV><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>";
+} // namespace
+
+namespace {
 
 QString U(const char* text) {
   return QString::fromUtf8(text);
@@ -110,7 +115,6 @@ protected:
     EXPECT_FALSE(f.SloucitBtn->isEnabled());
     // It holds the manual (tested with the help window, in manual_test).
     EXPECT_TRUE(f.Help1->menuAction()->isVisible());
-    EXPECT_EQ(testing_support::ShownCaption(&f), QStringLiteral("winTavlin"));
   }
 
   TempDir FDir;
@@ -227,27 +231,37 @@ TEST_F(MainFormTest, StatusBarShowsTheLongHintOfWhatIsUnderTheMouse) {
   EXPECT_EQ(FForm->StatusBar->currentMessage(), QStringLiteral("Mřížka"));
 }
 
+// The commands and the caption, which names the board of the active document window.
 TEST_F(MainFormTest, CommandsFollowTheOpenDocumentWindows) {
   EXPECT_EQ(DocumentCommandStates(), AllOff);
   ExpectFixedCommandStates();
+  EXPECT_EQ(testing_support::ShownCaption(FForm.get()), QStringLiteral("Tavlin"));
 
   FForm->FileNewItemClick();
   EXPECT_EQ(DocumentCommandStates(), AllOn);
   ExpectFixedCommandStates();
+  EXPECT_EQ(testing_support::ShownCaption(FForm.get()), U("NONAME1 – Tavlin"));
 
   Close(FForm->ActiveEditor());
   EXPECT_TRUE(FForm->EditorWindows().isEmpty());
   EXPECT_EQ(DocumentCommandStates(), AllOff);
   ExpectFixedCommandStates();
+  EXPECT_EQ(testing_support::ShownCaption(FForm.get()), QStringLiteral("Tavlin"));
 }
 
+// A new board is empty and of no file, whatever files lie in the current folder; it is named
+// after the number of open windows until its first save.
 TEST_F(MainFormTest, NewNamesDocumentsAfterTheNumberOfOpenWindows) {
+  WriteFile(FDir.File("NONAME2"), SmallBoardText);
   FForm->FileNewItemClick();
   FForm->FileNewItemClick();
   FForm->FileNewItemClick();
   EXPECT_EQ(Titles(), QStringList({"NONAME1 ()", "NONAME2 ()", "NONAME3 ()"}));
-  ASSERT_EQ(FMessages.Messages().size(), 3u);
-  EXPECT_EQ(FMessages.Messages()[2].Text, "Vytvoren tavlin, ktery bude ulozen jako: \rNONAME3");
+  EXPECT_TRUE(FMessages.Messages().empty());
+  for (TTavlinEditorForm* editor : FForm->EditorWindows()) {
+    EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 0);
+    EXPECT_FALSE(editor->HasFile());
+  }
 
   Close(FForm->EditorWindows()[1]);
   FForm->FileNewItemClick();
@@ -363,15 +377,42 @@ TEST_F(MainFormTest, FileDialogsOfferTheDocumentFilters) {
   EXPECT_TRUE(save->testOption(QFileDialog::DontConfirmOverwrite));
 }
 
-TEST_F(MainFormTest, SaveWritesTheActiveDocumentToItsOwnFile) {
+// The first save of a new board asks for its name; from then on Save writes that file, and
+// says so in the status bar, not in a box.
+TEST_F(MainFormTest, SaveOfANewBoardAsksForItsNameFirst) {
   FForm->FileSaveItemClick(); // no document: nothing happens
   FForm->FileNewItemClick();
+  const std::string chosen = FDir.File("prvni.TVL");
+  int dialogs = 0;
+  const auto answerSaveDialog = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ++dialogs;
+      dialog->selectFile(QString::fromStdString(chosen));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+  };
+  answerSaveDialog();
   FForm->FileSaveItemClick();
-  EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "NONAME1"));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "NONAME1"));
+  EXPECT_EQ(testing_support::ShownCaption(FForm->ActiveEditor()), QStringLiteral("prvni.TVL ()"));
+  EXPECT_EQ(testing_support::ShownCaption(FForm.get()), U("prvni.TVL – Tavlin"));
+  EXPECT_EQ(FForm->StatusBar->currentMessage(),
+            U("Soubor \"%1\" byl uložen.").arg(QString::fromStdString(chosen)));
+
+  FForm->NovaSkupinaBtnClick();
+  FMessages.Clear();
+  FForm->FileSaveItemClick(); // no dialog, no question, no box
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(FMessages.Messages().empty());
+  EXPECT_NE(testing_support::ReadFile(chosen).find("Nova skupina"), std::string::npos);
+  EXPECT_FALSE(FForm->ActiveEditor()->IsUnsaved());
 }
 
-const char* const SmallBoard =
-    "<TAVLIN><NAZEV>Deska</NAZEV><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>";
+const char* const SmallBoard = SmallBoardText;
 
 std::string SaveQuestion(const char* name) {
   return U("Uložit změny v dokumentu \"%1\"?").arg(name).toUtf8().toStdString();
@@ -411,12 +452,12 @@ TEST_F(MainFormTest, ExitAsksForEachModifiedDocumentInWindowOrderAndStornoStopsI
 
   // Ano saves the first, Ne drops the second, and the program ends.
   FMessages.Clear();
-  FMessages.Answer(mbYes);
-  FMessages.Answer(mbYes); // overwrite a.tvl
+  FMessages.Answer(mbYes); // saves a.tvl, asking nothing more
   FMessages.Answer(mbNo);
   FForm->FileExitItemClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Questions(FMessages).front(), SaveQuestion("a.tvl"));
+  EXPECT_EQ(Questions(FMessages),
+            (std::vector<std::string>{SaveQuestion("a.tvl"), SaveQuestion("c.tvl")}));
   EXPECT_FALSE(FForm->isVisible());
   for (const auto& editor : editors)
     EXPECT_TRUE(editor.isNull());
@@ -466,7 +507,7 @@ TEST_F(MainFormTest, TheEndOfTheSessionAsksOrKeepsRecoveryCopies) {
   TRecoveryStore next(recovery.File("recovery"));
   const std::vector<TRecoveryEntry> left = next.ClaimOrphans();
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].OriginalPath, (FDir.Path() / "NONAME1").string());
+  EXPECT_EQ(left[0].OriginalPath, ""); // a new board has no file
 }
 
 // A file that is not a board opens no window (a save would destroy it); an empty file is a
@@ -656,8 +697,18 @@ TEST_F(MainFormTest, FileShortcutsAreShownAndReachTheirCommands) {
   QTest::keyClick(FForm.get(), Qt::Key_N, Qt::ControlModifier);
   QTest::keyClick(FForm.get(), Qt::Key_N, Qt::ControlModifier);
   ASSERT_EQ(Titles(), QStringList({"NONAME1 ()", "NONAME2 ()"}));
+  const std::string chosen = FDir.File("druha.TVL");
+  QTimer::singleShot(0, [&] { // Ctrl+S on a new board: the Save As dialog
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(chosen));
+    static_cast<QDialog*>(dialog)->accept();
+  });
   QTest::keyClick(FForm.get(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "NONAME2"));
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "NONAME2"));
+  FForm->activateWindow(); // back from the dialog
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == FForm.get(); }));
   QTest::keyClick(FForm.get(), Qt::Key_W, Qt::ControlModifier);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Titles(), QStringList({"NONAME1 ()"}));

@@ -92,6 +92,13 @@ void TTavlinPohledForm::ConnectControls() {
   onUserChange(ComboHoleOut, &TTavlinPohledForm::ComboHoleOutChange);
 }
 
+void TTavlinPohledForm::SetDocumentTitle(const QString& fileName) {
+  TCanvasWriter* writer = FWorkBox->GetCanvasWriter();
+  const std::string name = writer && writer->Document ? writer->Document->GetName() : "";
+  setWindowTitle(QStringLiteral("Pohled: ") + (name.empty() ? fileName : NameToQString(name)) +
+                 QStringLiteral("[*]"));
+}
+
 void TTavlinPohledForm::InvalidateView() {
   FWorkBox->Invalidate();
 }

@@ -24,6 +24,9 @@ public:
   TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asistent);
   ~TTavlinPohledForm() override;
 
+  // The caption names the board by its name, or by what the document window calls its file
+  // when the board has no name.
+  void SetDocumentTitle(const QString& fileName);
   void InvalidateView() override;
   TWorkBox* GetWorkBox() const { return FWorkBox; }
 
