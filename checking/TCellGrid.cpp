@@ -128,37 +128,33 @@ void TCellGrid::Layout(std::span<const TCapsule> shapes) {
 // Two walks over the shapes' cells: the first counts the entries of each bucket, the second
 // puts every entry into its bucket's place; then each bucket is sorted.
 void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
+  // Which shapes are too large to file: their box takes more than MaxCells cells, and then
+  // also their capsule, counted cell by cell.
   std::vector<uint8_t> large(shapes.size(), 0);
-  std::atomic<size_t> entries{0};
-  FCorner.resize(shapes.size());
+  FFirstRow.resize(shapes.size());
   TParallel::For(shapes.size(), workers, Grain, [&](size_t begin, size_t end, int) {
-    size_t count = 0;
     for (size_t i = begin; i < end; ++i) {
       const TCapsule& s = shapes[i];
-      const int64_t row = Rows(s).first;
-      FCorner[i] = {s.Y1 == s.Y2 || s.X1 == s.X2 ? int32_t(Columns(s, row).first) : -1,
-                    int32_t(row)};
-      const size_t cells = ForCells(shapes[i], MaxCells, [](TCell) {});
-      if (cells > MaxCells)
-        large[i] = 1;
-      else
-        count += cells;
+      const auto [firstRow, lastRow] = Rows(s);
+      const double reach = s.R + FGrow + FMargin;
+      const int64_t left = Index(std::min(s.X1, s.X2) - reach, FOriginX, FColumns);
+      const int64_t right = Index(std::max(s.X1, s.X2) + reach, FOriginX, FColumns);
+      if (double(lastRow - firstRow + 1) * double(right - left + 1) > double(MaxCells))
+        large[i] = ForCells(s, MaxCells, [](TCell, uint32_t) {}) > MaxCells;
+      FFirstRow[i] = uint32_t(firstRow);
     }
-    entries += count;
   });
-  if (entries.load() >= std::numeric_limits<uint32_t>::max())
-    throw std::bad_alloc(); // more than the entries' offsets can count
   for (size_t i = 0; i < shapes.size(); ++i)
     if (large[i])
       FLarge.push_back(uint32_t(i));
 
-  // A bucket for each cell when that costs no more than a bucket for every entry or two.
+  // A bucket for each cell when there are not many more cells than shapes, else hashed cells.
   size_t buckets;
-  if (double(FColumns) * double(FRows) <= double(entries.load() + 1024)) {
+  if (double(FColumns) * double(FRows) <= 4 * double(shapes.size()) + 1024) {
     FDense = true;
     buckets = size_t(FColumns * FRows);
   } else {
-    const int bits = std::max(1, int(std::bit_width(entries.load() / 2 + 1)));
+    const int bits = std::max(1, int(std::bit_width(shapes.size())));
     FBucketShift = 64 - bits;
     buckets = size_t(1) << bits;
   }
@@ -167,23 +163,26 @@ void TCellGrid::File(std::span<const TCapsule> shapes, int workers) {
     TParallel::For(shapes.size(), workers, Grain, [&](size_t begin, size_t end, int) {
       for (size_t i = begin; i < end; ++i)
         if (!large[i])
-          ForCells(shapes[i], MaxCells, [&](TCell c) { f(c, uint32_t(i)); });
+          ForCells(shapes[i], MaxCells,
+                   [&](TCell c, uint32_t rowStart) { f(c, rowStart, uint32_t(i)); });
     });
   };
-  eachEntry([&](TCell c, uint32_t) {
+  eachEntry([&](TCell c, uint32_t, uint32_t) {
     cursor[BucketOf(c.Column, c.Row) + 1].fetch_add(1, std::memory_order_relaxed);
   });
   FBucketStart.resize(buckets + 1);
-  uint32_t total = 0;
+  uint64_t total = 0;
   for (size_t b = 0; b <= buckets; ++b) {
     total += cursor[b].load(std::memory_order_relaxed);
-    FBucketStart[b] = total;
-    cursor[b].store(total, std::memory_order_relaxed);
+    if (total >= std::numeric_limits<uint32_t>::max())
+      throw std::bad_alloc(); // more than the entries' offsets can count
+    FBucketStart[b] = uint32_t(total);
+    cursor[b].store(uint32_t(total), std::memory_order_relaxed);
   }
   FEntries.resize(total);
-  eachEntry([&](TCell c, uint32_t shape) {
+  eachEntry([&](TCell c, uint32_t rowStart, uint32_t shape) {
     const uint32_t at = cursor[BucketOf(c.Column, c.Row)].fetch_add(1, std::memory_order_relaxed);
-    FEntries[at] = {c.Column, c.Row, shape};
+    FEntries[at] = {c.Column, c.Row, shape, rowStart};
   });
   // Entries arrive in any order from the workers; sorted, the grid is the same every time.
   TParallel::For(buckets, workers, Grain, [&](size_t begin, size_t end, int) {

@@ -26,6 +26,7 @@ public:
 
   struct TEntry {
     uint32_t Column, Row, Shape;
+    uint32_t RowStart; // the shape's first column in this row
   };
   struct TCell {
     uint32_t Column, Row;
@@ -43,20 +44,21 @@ public:
   std::span<const TEntry> Cell(TCell cell) const;
   const std::vector<uint32_t>& Large() const { return FLarge; }
 
-  // Calls f(cell) once for every cell the shape grown by Grow() may touch, within the grid, and
-  // returns how many there were; stops early once there are more than `limit`.
+  // Calls f(cell, rowStart) once for every cell the shape grown by Grow() may touch, within the
+  // grid, with the first column it takes in that cell's row, and returns how many there were;
+  // stops early once there are more than `limit`.
   template <typename F> size_t ForCells(const TCapsule& shape, size_t limit, F&& f) const;
   // The first cell, by row and then column, that both shapes are filed in, or false when there
   // is none.
   bool FirstShared(const TCapsule& a, const TCapsule& b, TCell& cell) const;
-  // Whether `at`, which holds both filed shapes a and b, is the first cell they share.
-  bool IsFirstShared(std::span<const TCapsule> shapes, uint32_t a, uint32_t b, TCell at) const {
-    const TCorner p = FCorner[a], q = FCorner[b];
-    if (p.Column >= 0 && q.Column >= 0) // both take the same columns in every row
-      return uint32_t(std::max(p.Column, q.Column)) == at.Column &&
-             uint32_t(std::max(p.Row, q.Row)) == at.Row;
+  // Whether the cell of the entries p and q (of filed shapes) is the first cell they share.
+  bool IsFirstShared(std::span<const TCapsule> shapes, const TEntry& p, const TEntry& q) const {
+    const TCell at{p.Column, p.Row};
+    // Where neither starts above this row, the first cell shared is in it.
+    if (std::max(FFirstRow[p.Shape], FFirstRow[q.Shape]) == at.Row)
+      return std::max(p.RowStart, q.RowStart) == at.Column;
     TCell first;
-    return FirstShared(shapes[a], shapes[b], first) && first.Column == at.Column &&
+    return FirstShared(shapes[p.Shape], shapes[q.Shape], first) && first.Column == at.Column &&
            first.Row == at.Row;
   }
 
@@ -83,12 +85,7 @@ private:
   std::vector<uint32_t> FBucketStart;
   std::vector<TEntry> FEntries;
   std::vector<uint32_t> FLarge;
-  // The first row of every shape and, for one that is not slanted (a point, or a track across or
-  // down, which takes the same columns in all its rows), its first column; else -1.
-  struct TCorner {
-    int32_t Column, Row;
-  };
-  std::vector<TCorner> FCorner;
+  std::vector<uint32_t> FFirstRow; // of every shape
 };
 
 template <typename F> size_t TCellGrid::ForCells(const TCapsule& shape, size_t limit, F&& f) const {
@@ -99,7 +96,7 @@ template <typename F> size_t TCellGrid::ForCells(const TCapsule& shape, size_t l
     for (int64_t column = first; column <= last; ++column) {
       if (++cells > limit)
         return cells;
-      f(TCell{uint32_t(column), uint32_t(row)});
+      f(TCell{uint32_t(column), uint32_t(row)}, uint32_t(first));
     }
   }
   return cells;

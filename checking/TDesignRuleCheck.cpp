@@ -63,8 +63,12 @@ std::tuple<int, double, double, double, double> KeyOf(const TDrcObject& o) {
 // By rule, then top to bottom and left to right; violations that share a place by their
 // objects and measures, so that the order does not depend on how they were found.
 bool Before(const TDrcViolation& p, const TDrcViolation& q) {
-  if (std::tie(p.Rule, p.Y, p.X) != std::tie(q.Rule, q.Y, q.X))
-    return std::tie(p.Rule, p.Y, p.X) < std::tie(q.Rule, q.Y, q.X);
+  if (p.Rule != q.Rule)
+    return p.Rule < q.Rule;
+  if (p.Y != q.Y)
+    return p.Y < q.Y;
+  if (p.X != q.X)
+    return p.X < q.X;
   for (int i = 0; i < 2; ++i)
     if (KeyOf(p.Objects[i]) != KeyOf(q.Objects[i]))
       return KeyOf(p.Objects[i]) < KeyOf(q.Objects[i]);

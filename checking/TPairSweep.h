@@ -90,7 +90,8 @@ TPairSweep::TFound<T> TPairSweep::Within(std::span<const TCapsule> shapes, doubl
   const TCellGrid grid(shapes, grow, FWorkers);
   struct TLocal {
     TBox Box;
-    uint32_t Shape, Group;
+    uint32_t Group;
+    const TCellGrid::TEntry* Entry;
   };
   Collect<T>(grid.BucketCount(), found, [&](size_t b, std::vector<T>& list) {
     thread_local std::vector<TLocal> cell;
@@ -102,16 +103,15 @@ TPairSweep::TFound<T> TPairSweep::Within(std::span<const TCapsule> shapes, doubl
       for (; last < bucket.size() && bucket[last].Row == at.Row && bucket[last].Column == at.Column;
            ++last) {
         const uint32_t s = bucket[last].Shape;
-        cell.push_back({BoxOf(shapes[s], grow), s, groups.empty() ? s : groups[s]});
+        cell.push_back({BoxOf(shapes[s], grow), groups.empty() ? s : groups[s], &bucket[last]});
       }
       first = last;
       for (size_t i = 0; i < cell.size(); ++i)
         for (size_t j = i + 1; j < cell.size(); ++j) {
           if (cell[i].Group == cell[j].Group || !cell[i].Box.Meets(cell[j].Box))
             continue;
-          const uint32_t p = cell[i].Shape, q = cell[j].Shape;
-          if (grid.IsFirstShared(shapes, p, q, at))
-            judge(p, q, list);
+          if (grid.IsFirstShared(shapes, *cell[i].Entry, *cell[j].Entry))
+            judge(cell[i].Entry->Shape, cell[j].Entry->Shape, list);
         }
     }
   });
@@ -152,7 +152,8 @@ TPairSweep::TFound<T> TPairSweep::Across(std::span<const TCapsule> first,
     isLarge[l] = 1;
   Collect<T>(first.size(), found, [&](size_t a, std::vector<T>& list) {
     const TCapsule& shape = first[a];
-    if (grid.ForCells(shape, TCellGrid::MaxCells, [](TCellGrid::TCell) {}) > TCellGrid::MaxCells) {
+    if (grid.ForCells(shape, TCellGrid::MaxCells, [](TCellGrid::TCell, uint32_t) {}) >
+        TCellGrid::MaxCells) {
       // Too large to look at cell by cell: against every shape that is in the grid.
       for (size_t b = 0; b < second.size(); ++b)
         if (!isLarge[b])
@@ -160,7 +161,7 @@ TPairSweep::TFound<T> TPairSweep::Across(std::span<const TCapsule> first,
       return;
     }
     const TBox box = BoxOf(shape, grow);
-    grid.ForCells(shape, TCellGrid::MaxCells, [&](TCellGrid::TCell at) {
+    grid.ForCells(shape, TCellGrid::MaxCells, [&](TCellGrid::TCell at, uint32_t) {
       for (const TCellGrid::TEntry& e : grid.Cell(at)) {
         TCellGrid::TCell shared;
         if (box.Meets(BoxOf(second[e.Shape], grow)) &&
