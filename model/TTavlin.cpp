@@ -71,9 +71,11 @@ TTavlinHistory* TTavlin::Journal() const {
   return FHistory && FHistory->Recording() ? FHistory.get() : nullptr;
 }
 
+// A new listener hears of the next change, whatever came before it.
 void TTavlin::AddListener(TTavlinListener* listener) {
   if (listener && std::find(FListeners.begin(), FListeners.end(), listener) == FListeners.end())
     FListeners.push_back(listener);
+  FAnnounced = false;
 }
 
 void TTavlin::RemoveListener(TTavlinListener* listener) {

@@ -10,6 +10,7 @@ TLoadOutcome TTavlin::LoadFromFile(const std::string& fileName, TMessageHandler&
   FFileName = fileName;
   FModified = false;
   MarkSaved();
+  ChangesSeen(); // what was read is no change to tell of
   return FLoad;
 }
 

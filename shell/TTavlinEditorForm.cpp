@@ -4,6 +4,7 @@
 #include "editing/TEditStep.h"
 #include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
+#include "platform/CzechCount.h"
 #include "platform/MessageDialogs.h"
 #include "platform/PlatformErrors.h"
 #include "platform/qt/TavlinText.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,7 +33,7 @@ namespace {
 const QString MarkPrefix = QString::fromUtf8("\u00BB ");
 
 const char* const InitialPanelTexts[TTavlinEditorForm::PanelCount] = {
-    "bodu:", "spoju:", "obrysu:", "skupin:", "nactenych skupin:"};
+    "bodů:", "spojů:", "obrysů:", "skupin:", "načtených skupin:"};
 const int PanelWidths[TTavlinEditorForm::PanelCount] = {70, 70, 80, 80, 50};
 
 QString FileNameWithoutDirectory(const std::string& fileName) {
@@ -77,6 +79,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
   SetCaption();
   ShowUnsaved();
   UpdateTreeView();
+  UpdateStatusBar();
 }
 
 // The writer and the document go first; the view windows, children of this window, follow
@@ -109,7 +112,7 @@ void TTavlinEditorForm::CreateControls() {
   StatusBar = new QStatusBar(client);
   StatusBar->setSizeGripEnabled(false);
   for (int i = 0; i < PanelCount; ++i) {
-    FPanels[i] = new QLabel(QString::fromLatin1(InitialPanelTexts[i]), StatusBar);
+    FPanels[i] = new QLabel(QString::fromUtf8(InitialPanelTexts[i]), StatusBar);
     FPanels[i]->setFrameShape(QFrame::Panel);
     FPanels[i]->setFrameShadow(QFrame::Sunken);
     FPanels[i]->setMinimumWidth(PanelWidths[i]);
@@ -278,7 +281,7 @@ void TTavlinEditorForm::UpdateTreeView() {
   TreeView->setUpdatesEnabled(true);
   if (remembered)
     TreeView->setFocus();
-  FPanels[4]->setText(QString::number(counter) + QStringLiteral(" nactenych"));
+  FPanels[4]->setText(QString::number(counter) + QString::fromUtf8(" načtených"));
 }
 
 // The tree is filled without recursion, so that a group tree thousands of levels deep (a file
@@ -350,10 +353,26 @@ void TTavlinEditorForm::DeleteNodes(QTreeWidgetItem* top) {
 }
 
 void TTavlinEditorForm::UpdateStatusBar() {
-  FPanels[0]->setText(QString::number(FTavlin->GetBodCount()) + QStringLiteral(" bodu"));
-  FPanels[1]->setText(QString::number(FTavlin->GetSpojCount()) + QStringLiteral(" spoju"));
-  FPanels[2]->setText(QString::number(FTavlin->GetObrysCount()) + QStringLiteral(" obrysu"));
-  FPanels[3]->setText(QString::number(FTavlin->GetSkupinaCount()) + QStringLiteral(" skupin"));
+  const auto show = [this](int panel, int32_t n, const char* one, const char* few,
+                           const char* many) {
+    FPanels[panel]->setText(QString::fromStdString(CzechCount(n, one, few, many)));
+  };
+  show(0, FTavlin->GetBodCount(), "bod", "body", "bodů");
+  show(1, FTavlin->GetSpojCount(), "spoj", "spoje", "spojů");
+  show(2, FTavlin->GetObrysCount(), "obrys", "obrysy", "obrysů");
+  show(3, FTavlin->GetSkupinaCount(), "skupina", "skupiny", "skupin");
+}
+
+// The counts follow every change, wherever it was made: once the event that made it is over,
+// so that a million changes count once.
+void TTavlinEditorForm::DocumentChanged(TTavlin*) {
+  if (FCountsPending)
+    return;
+  FCountsPending = true;
+  QTimer::singleShot(0, this, [this] {
+    FCountsPending = false;
+    UpdateStatusBar();
+  });
 }
 
 // A write error after the file was opened is reported here, as the message loop must not see

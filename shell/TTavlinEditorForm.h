@@ -105,6 +105,7 @@ private:
   void SetCaption();
   void UnsavedChanged(TTavlin* tavlin) override;
   void HistoryChanged(TTavlin* tavlin) override;
+  void DocumentChanged(TTavlin* tavlin) override;
   void ShowDocument();
   void ShowUnsaved();
   bool SaveBeforeClose();
@@ -140,6 +141,7 @@ private:
   };
   bool FCloseAsked = false;
   bool FNeverSaved = false;
+  bool FCountsPending = false;
   QString FUntitledName;
   TSaveAsPrompt FSaveAsPrompt;
 

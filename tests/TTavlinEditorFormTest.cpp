@@ -103,16 +103,23 @@ TEST_F(EditorFormTest, NewDocumentTellsItsFileNameAndShowsAnEmptyTree) {
             "Vytvoren tavlin, ktery bude ulozen jako: \r" + FDir.File("NONAME1"));
   EXPECT_EQ(testing_support::ShownCaption(editor.get()), QStringLiteral("NONAME1 ()"));
   EXPECT_EQ(editor->TreeView->topLevelItemCount(), 0);
-  EXPECT_EQ(Panels(*editor), (Texts{"bodu:", "spoju:", "obrysu:", "skupin:", "0 nactenych"}));
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "0 skupin", "0 načtených"}));
 }
 
-TEST_F(EditorFormTest, OpenedDocumentShowsItsGroupsAndKeepsTheInitialCounts) {
+TEST_F(EditorFormTest, OpenedDocumentShowsItsGroupsAndItsCountsAtOnce) {
   const std::string file = FDir.File("deska.tvl");
   WriteFile(file, BoardFile);
   TTavlinEditorForm editor(file);
   EXPECT_TRUE(FMessages.Messages().empty());
   EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("deska.tvl (Deska)"));
-  EXPECT_EQ(Panels(editor), (Texts{"bodu:", "spoju:", "obrysu:", "skupin:", "3 nactenych"}));
+  EXPECT_EQ(Panels(editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "3 skupiny", "3 načtených"}));
+  // An edit made elsewhere (a view, a tool) shows once its event is over.
+  TTavlin& t = *editor.GetTavlin();
+  TBod* a = t.AddBod(nullptr, 0.0L, 0.0L, 0);
+  t.AddSpoj(a, t.AddBod(nullptr, 1.0L, 0.0L, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor.PanelText(0), QStringLiteral("2 body"));
+  EXPECT_EQ(editor.PanelText(1), QStringLiteral("1 spoj"));
   ASSERT_EQ(editor.TreeView->topLevelItemCount(), 3);
   // The reader puts the last group of the file first.
   EXPECT_EQ(editor.TreeView->topLevelItem(0)->text(0), QStringLiteral("Prvni"));
@@ -142,7 +149,7 @@ TEST_F(EditorFormTest, TreeMirrorsTheGroupTreeWithMarksAndExpandedNodes) {
   EXPECT_TRUE(nodeA->child(0)->isExpanded());
   EXPECT_EQ(nodeA->child(0)->child(0)->text(0), QStringLiteral("A1x"));
   EXPECT_EQ(nodeB->child(0)->text(0), QStringLiteral("B1"));
-  EXPECT_EQ(editor->PanelText(4), QStringLiteral("6 nactenych"));
+  EXPECT_EQ(editor->PanelText(4), QStringLiteral("6 načtených"));
   // Building the tree leaves the flags as they were.
   EXPECT_EQ(a->Flags, ExpandedFlag | MarkFlag);
   EXPECT_EQ(b->Flags, 0);
@@ -234,20 +241,20 @@ TEST_F(EditorFormTest, CreateAddsTheNextSiblingOfTheSelectedGroupAndKeepsTheSele
   EXPECT_EQ(editor->TreeView->topLevelItem(1)->text(0), QStringLiteral("Nova skupina"));
   ASSERT_EQ(editor->TreeView->selectedItems().size(), 1);
   EXPECT_EQ(TTavlinEditorForm::NodeSkupina(editor->TreeView->selectedItems()[0]), a);
-  EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "3 skupin", "3 nactenych"}));
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "3 skupiny", "3 načtených"}));
 }
 
 TEST_F(EditorFormTest, CreateWithoutSelectionMakesOnlyTheFirstGroup) {
   auto editor = NewEditor();
   editor->CreateBtnClick();
   EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
-  EXPECT_EQ(editor->PanelText(4), QStringLiteral("1 nactenych"));
+  EXPECT_EQ(editor->PanelText(4), QStringLiteral("1 načtených"));
 
   // The first node is current once the tree has had the focus, but not selected.
   editor->TreeView->clearSelection();
   editor->CreateBtnClick();
   EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
-  EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "1 skupin", "1 nactenych"}));
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "1 skupina", "1 načtených"}));
 }
 
 // A group A with two subgroups, each holding a point; the points are connected and a third
@@ -274,14 +281,14 @@ TEST_P(EditorDeleteTest, DeletesTheGroupWithItsSubgroupsAndKeepsTheLoadedCount) 
   tavlin.AddObrys(a1);
   editor->UpdateTreeView();
   editor->UpdateStatusBar();
-  ASSERT_EQ(Panels(*editor), (Texts{"3 bodu", "2 spoju", "1 obrysu", "4 skupin", "4 nactenych"}));
+  ASSERT_EQ(Panels(*editor), (Texts{"3 body", "2 spoje", "1 obrys", "4 skupiny", "4 načtených"}));
   Select(*editor, a);
 
   if (GetParam().ByKey)
     QTest::keyRelease(editor->TreeView, Qt::Key_Delete, Qt::ControlModifier);
   else
     editor->DeleteBtnClick();
-  EXPECT_EQ(Panels(*editor), (Texts{"1 bodu", "0 spoju", "0 obrysu", "1 skupin", "4 nactenych"}));
+  EXPECT_EQ(Panels(*editor), (Texts{"1 bod", "0 spojů", "0 obrysů", "1 skupina", "4 načtených"}));
   ASSERT_EQ(editor->TreeView->topLevelItemCount(), 1);
   EXPECT_EQ(editor->TreeView->topLevelItem(0)->text(0), QStringLiteral("Other"));
   EXPECT_EQ(editor->TreeView->topLevelItem(0)->childCount(), 0);
@@ -306,7 +313,7 @@ TEST_F(EditorFormTest, DeleteNeedsCtrlAndASelectedNode) {
   editor->DeleteBtnClick();
   editor->DissolveBtnClick();
   EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
-  EXPECT_EQ(editor->PanelText(0), QStringLiteral("bodu:")); // nothing was done
+  EXPECT_EQ(editor->PanelText(0), QString::fromUtf8("0 bodů")); // nothing was done
 }
 
 TEST_F(EditorFormTest, DissolveShowsItsMessageAndPutsTheChildrenInItsPlace) {
@@ -330,7 +337,7 @@ TEST_F(EditorFormTest, DissolveShowsItsMessageAndPutsTheChildrenInItsPlace) {
     order << editor->TreeView->topLevelItem(i)->text(0);
   EXPECT_EQ(order, QStringList({"A", "B1", "B2", "Z"}));
   EXPECT_TRUE(editor->TreeView->selectedItems().isEmpty());
-  EXPECT_EQ(Panels(*editor), (Texts{"0 bodu", "0 spoju", "0 obrysu", "4 skupin", "4 nactenych"}));
+  EXPECT_EQ(Panels(*editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "4 skupiny", "4 načtených"}));
 }
 
 // After a save under a new name the board is that file: the next Save writes it, without a
@@ -427,7 +434,7 @@ TEST_F(EditorFormTest, AGroupTreeTensOfThousandsOfLevelsDeepIsShownAndTornDown) 
   TSkupina* second = editor->GetTavlin()->GetSkupiny()->FirstChild;
   Select(*editor, second);
   editor->UpdateTreeView();
-  EXPECT_EQ(editor->PanelText(4), QStringLiteral("1000 nactenych"));
+  EXPECT_EQ(editor->PanelText(4), QStringLiteral("1000 načtených"));
   editor->DeleteBtnClick(); // the node of the second level with everything below it
   EXPECT_EQ(editor->GetTavlin()->GetSkupinaCount(), 1);
   EXPECT_EQ(editor->TreeView->topLevelItem(0)->childCount(), 0);
