@@ -628,7 +628,7 @@ TEST_F(MainFormTest, UndoAndRedoFromTheMenuKeysAndButtons) {
 
   QTest::keyClick(editor->TreeView, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor->TreeView->topLevelItemCount(), 1);
-  EXPECT_EQ(editor->PanelText(3), QStringLiteral("1 skupin"));
+  EXPECT_EQ(editor->PanelText(3), QStringLiteral("1 skupina"));
   EXPECT_EQ(testing_support::ShownCaption(editor), QStringLiteral("a.tvl (Deska)"));
   EXPECT_FALSE(FForm->EditUndoItem->isEnabled());
   EXPECT_EQ(FForm->EditRedoItem->text(), U("Z&novu: vytvoření skupiny"));
