@@ -39,8 +39,8 @@ expected=(bin/tavlin bin/tavlin-tool share/applications/tavlin.desktop
 for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezovani; do
   expected+=("share/tavlin/manual/$page.html")
 done
-for picture in deska-prohlizeni deska-spoje deska-obrysy hlavni-okno pohled oznacena-sit \
-  nastaveni-tisku podklady-pro-vyrobu; do
+for picture in deska-prohlizeni deska-spoje deska-obrysy frezovani hlavni-okno pohled \
+  oznacena-sit nastaveni-tisku podklady-pro-vyrobu; do
   expected+=("share/tavlin/manual/obrazky/$picture.png")
 done
 for size in "${sizes[@]}"; do
