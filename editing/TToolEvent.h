@@ -48,7 +48,8 @@ struct TToolEvent {
   int32_t X = 0;
   int32_t Y = 0;
   TToolKey Key = TToolKey::None;
-  char Letter = 0; // 'A' to 'Z' for TToolKey::Letter
+  char Letter = 0;     // 'A' to 'Z' for TToolKey::Letter
+  bool Double = false; // the press is the second of a double click
 
   bool Shift() const { return Modifiers & TToolModifier::Shift; }
   bool Ctrl() const { return Modifiers & TToolModifier::Ctrl; }

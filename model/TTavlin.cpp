@@ -424,6 +424,47 @@ void TTavlin::SetHoleOfMarked(Real48 size) {
     }
 }
 
+void TTavlin::SetBodSizes(TBod* bod, Real48 holeOut, Real48 holeIn) {
+  if (!bod)
+    return;
+  TTavlinHistory* h = Journal();
+  if (!Same(bod->HoleOut, holeOut)) {
+    if (h)
+      h->Record({TKind::HoleOut, bod, bod->HoleOut});
+    bod->HoleOut = holeOut;
+    NoteChange();
+  }
+  if (!Same(bod->HoleIn, holeIn)) {
+    if (h)
+      h->Record({TKind::HoleIn, bod, bod->HoleIn});
+    bod->HoleIn = holeIn;
+    NoteChange();
+  }
+}
+
+void TTavlin::SetSpojThickness(TSpoj* spoj, Real48 thickness) {
+  if (!spoj || Same(spoj->Thickness, thickness))
+    return;
+  if (TTavlinHistory* h = Journal())
+    h->Record({TKind::Thickness, spoj, spoj->Thickness});
+  spoj->Thickness = thickness;
+  NoteChange();
+}
+
+void TTavlin::SetSkupinaOfBod(TBod* bod, TSkupina* skupina) {
+  if (!bod || bod->Skupina == skupina)
+    return;
+  SetBodSkupina(bod, skupina);
+  NoteChange();
+}
+
+void TTavlin::SetSkupinaOfObrys(TObrys* obrys, TSkupina* skupina) {
+  if (!obrys || obrys->Skupina == skupina)
+    return;
+  SetObrysSkupina(obrys, skupina);
+  NoteChange();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Records out of the document and back
 

@@ -101,6 +101,12 @@ public:
   void MarksChanged() { NoteMarks(); }
   void SetThicknessOfMarked(Real48 thickness);
   void SetHoleOfMarked(Real48 size);
+  // One record's values, as typed in its properties: a point's pad radius (HoleOut) and hole
+  // radius (HoleIn), a connection's thickness, the group of a point or an outline.
+  void SetBodSizes(TBod* bod, Real48 holeOut, Real48 holeIn);
+  void SetSpojThickness(TSpoj* spoj, Real48 thickness);
+  void SetSkupinaOfBod(TBod* bod, TSkupina* skupina);
+  void SetSkupinaOfObrys(TObrys* obrys, TSkupina* skupina);
 
   // The group tree.
   void DeleteSkupina(TSkupina*& skupina);

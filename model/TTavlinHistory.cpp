@@ -303,6 +303,9 @@ void TTavlinHistory::Apply(TStep& step, TEntry& e, bool undo) {
   case TKind::HoleOut:
     std::swap(As<TBod>(e.Record)->HoleOut, e.A);
     break;
+  case TKind::HoleIn:
+    std::swap(As<TBod>(e.Record)->HoleIn, e.A);
+    break;
   case TKind::BodSkupina:
     SwapGroup(As<TBod>(e.Record)->Skupina, e.Other);
     break;

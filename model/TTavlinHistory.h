@@ -56,6 +56,7 @@ public:
     ObrysBodXY,
     Thickness, // the other value
     HoleOut,
+    HoleIn,
     BodSkupina, // the other group
     ObrysSkupina,
     SkupinaParent,
