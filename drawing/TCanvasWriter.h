@@ -76,7 +76,7 @@ public:
 
   // Zooming and moving a view: the wheel, the middle button and the fit to the whole board.
   static constexpr uint16_t MinZoom = 11;
-  static constexpr uint16_t MaxZoom = 1000;
+  static constexpr uint16_t MaxZoom = 10000;
   // How much a notch of the wheel zooms, and how far it pans: a fraction of the drawing area.
   static constexpr long double WheelZoomFactor = 1.25L;
   static constexpr int32_t WheelPanFraction = 8;

@@ -561,10 +561,12 @@ void TTavlinMainForm::PridatPohledBtnClick() {
     ShowView(editor->PohledBtnClick());
 }
 
-// A view window opens at the size the user gave the last one.
+// A view window opens at the size the user gave the last one, with the sizes of new objects
+// the user chose last.
 void TTavlinMainForm::ShowView(TTavlinPohledForm* view) {
   if (!view || !FSettings)
     return;
+  view->SetSettings(FSettings.get());
   const QSize size = FSettings->value(QStringLiteral("pohled/size")).toSize();
   if (size.isValid() && !size.isEmpty())
     view->resize(size);

@@ -822,7 +822,10 @@ TEST(ZoomToFit, TakesTheLargestZoomAtWhichEverythingDrawnFits) {
        },
        158, 0, 0},
       {"too big even at 11 %", points({{-10000000, 0}, {10000000, 4000000}}), 11, 0, 2000000},
-      {"too small for 1000 %", points({{123457, -7}}), 1000, 123457, -7},
+      {"too small for 10000 %",
+       [](TTavlin& t) { t.AddBod(nullptr, 123457.0L, -7.0L, 0)->HoleOut = 10.0L; }, 10000, 123457,
+       -7},
+      {"the default circle at 10000 % takes 600 pixels", points({{123457, -7}}), 7916, 123457, -7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -210,8 +210,8 @@ TEST(Wheel, ZoomStepsByAQuarterPerNotchRoundedAndHeldInRange) {
   } cases[] = {
       {100, 1, 125}, {125, -1, 100},  {100, -1, 80},        {100, 2, 156},      {156, -2, 100},
       {102, 1, 128}, {106, 1, 132}, // 127.5 and 132.5: halves go to the even neighbour
-      {12, -1, 11},  {11, -1, 11},    {900, 1, 1000},       {1000, 1, 1000},    {100, 0, 100},
-      {0, 1, 11},    {1000, 0, 1000}, {100, INT_MAX, 1000}, {100, INT_MIN, 11},
+      {12, -1, 11},  {11, -1, 11},    {900, 1, 1125},       {9000, 1, 10000},   {10000, 1, 10000},
+      {100, 0, 100}, {0, 1, 11},      {10000, 0, 10000},    {100, INT_MAX, 10000}, {100, INT_MIN, 11},
   };
   for (auto c : cases)
     EXPECT_EQ(TCanvasWriter::WheelZoom(c.zoom, c.notches), c.expected)

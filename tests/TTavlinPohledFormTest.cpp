@@ -163,13 +163,17 @@ TEST_F(PohledFormTest, ZoomButtonsStepThroughTheList) {
     const char* text;
     int item;
   } steps[] = {
-      {f->ZoomInBtn, 200, "200%", 5},  {f->ZoomInBtn, 500, "500%", 6},
-      {f->ZoomInBtn, 750, "750%", 7},  {f->ZoomInBtn, 750, "750%", 7},
-      {f->ZoomOutBtn, 500, "500%", 6}, {f->ZoomOutBtn, 200, "200%", 5},
-      {f->ZoomOutBtn, 100, "100%", 4}, {f->ZoomOutBtn, 75, "75%", 3},
-      {f->ZoomOutBtn, 50, "50%", 2},   {f->ZoomOutBtn, 25, "25%", 1},
+      {f->ZoomInBtn, 200, "200%", 5},      {f->ZoomInBtn, 500, "500%", 6},
+      {f->ZoomInBtn, 750, "750%", 7},      {f->ZoomInBtn, 1000, "1000%", 8},
+      {f->ZoomInBtn, 2500, "2500%", 9},    {f->ZoomInBtn, 5000, "5000%", 10},
+      {f->ZoomInBtn, 10000, "10000%", 11}, {f->ZoomInBtn, 10000, "10000%", 11},
+      {f->ZoomOutBtn, 5000, "5000%", 10},  {f->ZoomOutBtn, 2500, "2500%", 9},
+      {f->ZoomOutBtn, 1000, "1000%", 8},   {f->ZoomOutBtn, 750, "750%", 7},
+      {f->ZoomOutBtn, 500, "500%", 6},     {f->ZoomOutBtn, 200, "200%", 5},
+      {f->ZoomOutBtn, 100, "100%", 4},     {f->ZoomOutBtn, 75, "75%", 3},
+      {f->ZoomOutBtn, 50, "50%", 2},       {f->ZoomOutBtn, 25, "25%", 1},
       {f->ZoomOutBtn, 25, "25%", 0}, // "10%" is selected but refused
-      {f->ZoomOutBtn, 25, "25%", 0},   {f->ZoomInBtn, 25, "25%", 1},
+      {f->ZoomOutBtn, 25, "25%", 0},       {f->ZoomInBtn, 25, "25%", 1},
       {f->ZoomInBtn, 50, "50%", 2},
   };
   int n = 0;
@@ -202,12 +206,12 @@ TEST_F(PohledFormTest, EditZoomStepsByOnePercent) {
   Click(f->ZoomInBtn);
   EXPECT_EQ(Box(f)->Pohled().Zoom, 101);
   EXPECT_EQ(f->EditZoom->text(), "101%");
-  Box(f)->SetZoom(1000);
+  Box(f)->SetZoom(10000);
   Click(f->ZoomInBtn);
-  EXPECT_EQ(Box(f)->Pohled().Zoom, 1000);
-  EXPECT_EQ(f->EditZoom->text(), "1000%");
+  EXPECT_EQ(Box(f)->Pohled().Zoom, 10000);
+  EXPECT_EQ(f->EditZoom->text(), "10000%");
   Click(f->ZoomOutBtn);
-  EXPECT_EQ(f->EditZoom->text(), "999%");
+  EXPECT_EQ(f->EditZoom->text(), "9999%");
   Box(f)->SetZoom(11);
   Click(f->ZoomOutBtn);
   EXPECT_EQ(f->EditZoom->text(), "11%");

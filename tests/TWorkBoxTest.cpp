@@ -138,12 +138,12 @@ TEST_F(WorkBoxTest, ZoomAndModuleTakeOnlyTheirRanges) {
   Box.SetZoom(200);
   const QPoint atZoom200 = QPoint(105 + 60, 85 + 60);
   EXPECT_EQ(Pixel(atZoom200), Black);
-  for (uint16_t refused : {0, 10, 1001, 65535}) {
+  for (uint16_t refused : {0, 10, 10001, 65535}) {
     Box.SetZoom(refused);
     EXPECT_EQ(Box.Pohled().Zoom, 200) << refused;
   }
   EXPECT_EQ(Pixel(atZoom200), Black);
-  for (uint16_t taken : {11, 1000}) {
+  for (uint16_t taken : {11, 1000, 10000}) {
     Box.SetZoom(taken);
     EXPECT_EQ(Box.Pohled().Zoom, taken);
   }
@@ -196,9 +196,10 @@ TEST_F(WorkBoxTest, TextSettersReadTheFirstNumber) {
   const struct {
     const char* text;
     uint16_t zoom; // with 200 in force before
-  } zooms[] = {{"100%", 100},    {"0150%", 150}, {"12345%", 200}, {"", 200},
-               {"  250 %", 250}, {"1.5", 200},   {"10%", 200},    {"1000%", 1000},
-               {"1001", 200},    {"abc", 200},   {"007 50", 200}, {"11", 11}};
+  } zooms[] = {{"100%", 100},    {"0150%", 150}, {"12345%", 200},  {"", 200},
+               {"  250 %", 250}, {"1.5", 200},   {"10%", 200},     {"1000%", 1000},
+               {"1001", 1001},   {"10000%", 10000}, {"10001", 200}, {"123456", 200},
+               {"abc", 200},     {"007 50", 200}, {"11", 11}};
   for (const auto& c : zooms) {
     Box.SetZoom(200);
     Box.SetZoomText(c.text);
@@ -1063,10 +1064,10 @@ TEST_F(WorkBoxTest, SmoothWheelsAddUpAndTheZoomStopsAtItsLimits) {
   Wheel(at, QPoint(0, 30));
   EXPECT_EQ(Box.Pohled().Zoom, 125);
   EXPECT_EQ(reports, 1);
-  for (uint16_t limit : {1000, 11}) {
+  for (uint16_t limit : {10000, 11}) {
     Box.SetZoom(limit);
     const Board center = Center();
-    Wheel(at, QPoint(0, limit == 1000 ? 120 : -120));
+    Wheel(at, QPoint(0, limit == 10000 ? 120 : -120));
     EXPECT_EQ(Box.Pohled().Zoom, limit);
     EXPECT_EQ(Center(), center);
   }

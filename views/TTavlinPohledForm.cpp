@@ -41,6 +41,7 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   setFont(small);
   CreateSpeedPanel();
   CreateStatusBar();
+  CreateToolPanel();
   FWorkBox = new TWorkBox(this);
   FWorkBox->setObjectName("WorkBox");
   FWorkBox->SetOnChangeActive(
@@ -62,6 +63,8 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   ComboBoxZoom->setCurrentIndex(4);
   ComboBoxModul->setCurrentIndex(4);
   ConnectControls();
+  ConnectTools();
+  ShowToolState();
   CenterOnScreen();
 }
 
@@ -169,6 +172,7 @@ void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
   const bool spoje = pohled.EditMode == EditSpoje;
   ComboTloustka->setEnabled(spoje);
   ComboHoleOut->setEnabled(spoje);
+  ShowNewSkupina();
   ShowMeasure();
 }
 

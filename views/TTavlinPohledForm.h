@@ -2,12 +2,17 @@
 
 #include "drawing/TBoardUnits.h"
 #include "drawing/TPohled.h"
+#include "editing/TNewObjects.h"
 #include "views/TInvForm.h"
+
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSettings;
+class TEditTool;
 class QStatusBar;
 class QToolButton;
 class TTavlinPohledAsistent;
@@ -29,6 +34,14 @@ public:
   void SetDocumentTitle(const QString& fileName);
   void InvalidateView() override;
   TWorkBox* GetWorkBox() const { return FWorkBox; }
+  // Where the sizes of new objects are remembered for the user (nil: nowhere); they are read
+  // at once and written at every change.
+  void SetSettings(QSettings* settings);
+  const TNewObjects& GetNewObjects() const { return FNewObjects; }
+  // The dialogs of the tool row, for the marked objects or the one under the mouse; a message
+  // when there is none.
+  void OpenProperties();
+  void OpenMove();
 
   // The controls, in the order of the tool bar's layout.
   QWidget* SpeedPanel = nullptr;
@@ -37,6 +50,20 @@ public:
   QToolButton* ZoomOutBtn = nullptr;
   QComboBox* ComboBoxZoom = nullptr;
   QStatusBar* StatusBar = nullptr;
+  // The second row: the drawing tools and dialogs (each with its key), the sizes of new objects
+  // in mm and the group they go into.
+  QWidget* ToolPanel = nullptr;
+  QToolButton* RouteBtn = nullptr;
+  QToolButton* PadBtn = nullptr;
+  QToolButton* OutlineBtn = nullptr;
+  QToolButton* PropertiesBtn = nullptr;
+  QToolButton* MoveBtn = nullptr;
+  QLineEdit* EditTrackWidth = nullptr;
+  QLineEdit* EditPadDiameter = nullptr;
+  QLineEdit* EditHoleDiameter = nullptr;
+  QLabel* LabelNewSkupina = nullptr;
+  // The hint of the tool at work, or why a size typed for new objects was refused.
+  QLabel* HintPanel = nullptr;
   QToolButton* PointNoBtn = nullptr;
   QToolButton* PointOneBtn = nullptr;
   QToolButton* PointAllBtn = nullptr;
@@ -66,6 +93,16 @@ private:
   void CreateSpeedButtons();
   void CreateBoxes();
   void CreateStatusBar();
+  void CreateToolPanel();
+  QToolButton* ToolButton(const char* name, const char* text, const char* hint, Qt::Key key);
+  QLineEdit* SizeBox(const char* name, const char* label, long double TNewObjects::*size);
+  void ConnectTools();
+  void ChooseTool(std::unique_ptr<TEditTool> tool, TEditMode mode);
+  void SizeChange(QLineEdit* box, long double TNewObjects::*size);
+  void ShowSizes();
+  void ShowToolState();
+  void ShowNewSkupina();
+  void WorkBoxDoubleClick();
   void CreateUnitsPanel();
   void CreateLayout();
   void ConnectControls();
@@ -109,4 +146,6 @@ private:
   QButtonGroup* FModeGroup = nullptr;
   bool FShownOnce = false;
   TLengthUnit FUnit = TLengthUnit::Millimetre;
+  TNewObjects FNewObjects;
+  QSettings* FSettings = nullptr;
 };

@@ -113,8 +113,9 @@ void TTavlinPohledForm::CreateBoxes() {
   };
   ComboBoxModul = combo("ComboBoxModul", 54, 60,
                         {"100", "500", "1000", "2500", "5000", "10000", "50000", "100000"});
-  ComboBoxZoom =
-      combo("ComboBoxZoom", 158, 61, {"10%", "25%", "50%", "75%", "100%", "200%", "500%", "750%"});
+  ComboBoxZoom = combo("ComboBoxZoom", 158, 61,
+                       {"10%", "25%", "50%", "75%", "100%", "200%", "500%", "750%", "1000%",
+                        "2500%", "5000%", "10000%"});
   EditZoom = new QLineEdit(QStringLiteral("100%"), SpeedPanel);
   EditZoom->setObjectName("EditZoom");
   EditZoom->setGeometry(158, BoxTop, 61, BoxHeight);
@@ -183,6 +184,7 @@ void TTavlinPohledForm::CreateLayout() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(SpeedPanel);
+  layout->addWidget(ToolPanel);
   layout->addWidget(FWorkBox, 1);
   layout->addWidget(StatusBar);
 }

@@ -231,7 +231,7 @@ void TWorkBox::SetHint(const std::string& hint) {
 }
 
 void TWorkBox::SetZoom(uint16_t zoom) {
-  if (zoom < 11 || zoom > 1000)
+  if (zoom < TCanvasWriter::MinZoom || zoom > TCanvasWriter::MaxZoom)
     return;
   FPohled.Zoom = zoom;
   Invalidate();
@@ -266,7 +266,7 @@ uint32_t TWorkBox::ReadNumber(const QString& text, bool skipZeros, int maxDigits
 }
 
 void TWorkBox::SetZoomText(const QString& text) {
-  SetZoom(static_cast<uint16_t>(ReadNumber(text, true, 4)));
+  SetZoom(static_cast<uint16_t>(ReadNumber(text, true, 5)));
 }
 
 void TWorkBox::SetModulText(const QString& text) {
@@ -411,10 +411,28 @@ void TWorkBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TWorkBox::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::MiddleButton)
+  if (event->button() == Qt::MiddleButton) {
     EndMiddlePan();
-  else
-    MouseUp(ToolMouseEvent(TToolEvent::TKind::Release, *event));
+    return;
+  }
+  MouseUp(ToolMouseEvent(TToolEvent::TKind::Release, *event));
+  if (FDoubleClicked && event->button() == Qt::LeftButton) {
+    FDoubleClicked = false;
+    if (FOnDoubleClick)
+      FOnDoubleClick(this);
+  }
+}
+
+// The second press of a double click is a press as any other, which the tool can tell apart.
+void TWorkBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    BeginMiddlePan(event->position().toPoint().x(), event->position().toPoint().y());
+    return;
+  }
+  TToolEvent e = ToolMouseEvent(TToolEvent::TKind::Press, *event);
+  e.Double = true;
+  FDoubleClicked = event->button() == Qt::LeftButton;
+  MouseDown(e);
 }
 
 void TWorkBox::keyPressEvent(QKeyEvent* event) {

@@ -66,6 +66,8 @@ public:
   void SetOnMeasureChange(TNotifyEvent handler) { FOnMeasureChange = std::move(handler); }
   // Reported when the hint of the tool at work changes.
   void SetOnHintChange(TNotifyEvent handler) { FOnHintChange = std::move(handler); }
+  // Reported at the release that ends a double click, after the tool had both presses.
+  void SetOnDoubleClick(TNotifyEvent handler) { FOnDoubleClick = std::move(handler); }
 
   // 0 view, 1 connections, 2 outlines: the tool of that mode; any other value chooses none, and
   // nothing is edited.
@@ -79,7 +81,7 @@ public:
   TEditTool* GetActiveTool() const;
   // The one-line hint of the tool at work.
   const std::string& GetHint() const { return FHint; }
-  // 11 to 1000 %; anything else is ignored.
+  // 11 to 10000 %; anything else is ignored.
   void SetZoom(uint16_t zoom);
   // 11 to 100000 board units; anything else is ignored.
   void SetModul(int32_t modul);
@@ -127,6 +129,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
@@ -170,6 +173,8 @@ private:
   TNotifyEvent FOnZoomChange;
   TNotifyEvent FOnMeasureChange;
   TNotifyEvent FOnHintChange;
+  TNotifyEvent FOnDoubleClick;
+  bool FDoubleClicked = false; // the left button is down for the second time of a double click
   TPohled FPohled;
   TTavlinPohledAsistent* FAsistent = nullptr;
   // Drops this view's references to records the document frees; after FPohled, which it
