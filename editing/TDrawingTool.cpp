@@ -40,6 +40,10 @@ TDrawingTool::TBoardXY TDrawingTool::SnappedFrom(TBoardXY from, const TToolEvent
 }
 
 // Far outside the view, where only the direction of a line to it matters.
+void TDrawingTool::FindAgain(const TToolEvent& event) {
+  Writer().FindActive(Pohled(), event.X, event.Y);
+}
+
 int32_t TDrawingTool::PixelX(long double x) const {
   return static_cast<int32_t>(
       std::clamp<int64_t>(Writer().BoardToScreenX(Pohled(), x), -FarOut, FarOut));

@@ -30,6 +30,9 @@ protected:
   int32_t PixelY(long double y) const;
   // Whether the pixel of the event lies within the hit radius of the board position.
   bool Near(const TToolEvent& event, TBoardXY at) const;
+  // The hit test again at the event's pixel, after the tool made something there: a click
+  // that follows without a move finds it.
+  void FindAgain(const TToolEvent& event);
   // Tells the host the hint, which follows the tool's state.
   void HintChanged() { Host().SetHint(Hint()); }
 

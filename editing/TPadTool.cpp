@@ -8,8 +8,11 @@ bool TPadTool::Press(const TToolEvent& event) {
     return false;
   const TBoardXY at = Snapped(event);
   TTavlin& document = *Document();
-  TEditStep step(&document, "nová ploška");
-  NewObjects().AddPad(document, NewObjects().SkupinaFor(document), at.X, at.Y);
+  {
+    TEditStep step(&document, "nová ploška");
+    NewObjects().AddPad(document, NewObjects().SkupinaFor(document), at.X, at.Y);
+  }
+  FindAgain(event);
   return true;
 }
 

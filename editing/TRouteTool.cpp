@@ -104,6 +104,7 @@ void TRouteTool::Segment(const TToolEvent& event) {
   }
   FBefore.push_back(before);
   FChangesAfterSegment = document.GetChangeCount();
+  FindAgain(event);
   if (to)
     End();
 }

@@ -176,6 +176,15 @@ TEST_F(DrawingToolsTest, BackspaceTakesBackTheLastSegmentAndTheRouteGoesOnFromBe
   EXPECT_FALSE(route.IsRouting());
 }
 
+TEST_F(DrawingToolsTest, AClickWithoutAMoveFindsThePadTheClickBeforeMade) {
+  auto& route = Use<TRouteTool>();
+  Click(0, 0);
+  Click(10000, 0);
+  Tool->Press(TToolEvent::Press(TToolButton::Left, X(10000), Y(0), Left)); // on the new pad
+  EXPECT_FALSE(route.IsRouting());
+  EXPECT_EQ(Doc->GetBodCount(), 2);
+}
+
 TEST_F(DrawingToolsTest, ShiftKeepsSegmentsAtMultiplesOf45DegreesAndThePointUnderTheMouseWins) {
   NewObjects.AddPad(*Doc, nullptr, 0, 0);
   TBod* off = NewObjects.AddPad(*Doc, nullptr, 31000, 3000); // off the grid

@@ -17,6 +17,7 @@
 
 #include "drawing/TCanvasWriter.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,13 @@ QToolButton* TTavlinPohledForm::ToolButton(const char* name, const char* text, c
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
-  b->setShortcut(QKeySequence(key));
+  // A key of the window, not of the button: a button's own shortcut clicks it only after
+  // showing it pressed for a while.
+  auto* shortcut = new QAction(this);
+  shortcut->setObjectName(QString::fromLatin1(name) + QStringLiteral("Key"));
+  shortcut->setShortcut(QKeySequence(key));
+  addAction(shortcut);
+  connect(shortcut, &QAction::triggered, b, &QToolButton::click);
   b->setStatusTip(QString::fromUtf8(hint));
   b->setAccessibleName(QString::fromUtf8(text));
   ToolPanel->layout()->addWidget(b);
