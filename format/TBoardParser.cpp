@@ -81,6 +81,8 @@ void TBoardParser::Close(TReadChunk& chunk) {
   FNames.resize(closed.NameStart);
   if (closed.Kind == TElement::Skupina)
     chunk.Add(TReadStepKind::CloseSkupina);
+  else if (closed.Kind == TElement::Tavlin)
+    chunk.Add(TReadStepKind::CloseTavlin);
   if (FOpen.empty())
     FEnded = true;
 }

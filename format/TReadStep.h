@@ -11,13 +11,14 @@ enum class TReadStepKind : uint8_t {
   OpenSkupina,
   OpenObrys,
   CloseSkupina,
-  Nazev,    // Text: the name's characters
-  Bod,      // Number1: the point's number; X, Y, Size1 (hole in), Size2 (hole out); Value: flags
-  Spoj,     // Number1, Number2: its ends' numbers; Size1: thickness; Value: flags
-  ObrysBod, // X, Y
-  Verze,    // Value
-  BaseUnit, // Value: the integer part of the base unit
-  Attr,     // Value
+  CloseTavlin, // the board's element ended: the file was read whole
+  Nazev,       // Text: the name's characters
+  Bod,         // Number1: the point's number; X, Y, Size1 (hole in), Size2 (hole out); Value: flags
+  Spoj,        // Number1, Number2: its ends' numbers; Size1: thickness; Value: flags
+  ObrysBod,    // X, Y
+  Verze,       // Value
+  BaseUnit,    // Value: the integer part of the base unit
+  Attr,        // Value
 };
 
 struct TReadStep {

@@ -110,6 +110,9 @@ void TTavlinReader::Apply(const TReadChunk& chunk, const TReadStep& step) {
     FObrys = FTavlin.AddObrys(FSkupina);
     FAttrTarget = &FObrys->Flags;
     break;
+  case TReadStepKind::CloseTavlin:
+    FClosedTavlin = true;
+    break;
   case TReadStepKind::CloseSkupina:
     FSkupina = FOuterGroups.back();
     FOuterGroups.pop_back();

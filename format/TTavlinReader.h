@@ -41,6 +41,9 @@ public:
   // Reads the bytes as Load reads a file of them, into a document as LoadFromFile leaves it
   // (its file name and load outcome aside); says nothing.
   TLoadResult LoadBytes(std::string_view bytes);
+  // Whether the board's element was read to its end: a file cut short (a copy whose write was
+  // cut off, a damaged disk) reads only in part.
+  bool ReadToTheEnd() const { return FFoundTavlin && FClosedTavlin; }
 
 private:
   static constexpr size_t SpojBatch = 64;
@@ -68,4 +71,5 @@ private:
   TReadStep FPending[SpojBatch]; // connection items read but not yet added (see AddSpoj)
   size_t FPendingCount = 0;
   bool FFoundTavlin = false;
+  bool FClosedTavlin = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/TTavlinMainForm.h"
 
+#include "format/TRecoveryOffer.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
 #include "shell/TAutosave.h"
@@ -285,14 +286,21 @@ void TTavlinMainForm::StartRecovery(const QString& folder) {
 // start.
 void TTavlinMainForm::OfferRecovery() {
   TRecoveryStore& store = FAutosave->Store();
-  for (const TRecoveryEntry& entry : store.ClaimOrphans()) {
-    const TMsgDlgBtn answer =
-        MessageDlg("Obnovit neulozene zmeny dokumentu \"" + entry.OriginalPath + "\"?",
-                   TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel));
-    if (answer == mbYes)
+  const std::vector<TRecoveryEntry> entries = store.ClaimOrphans();
+  for (const std::string& warning : store.Warnings())
+    MessageDlg(warning, TMsgDlgType::mtWarning, Buttons(mbOK));
+  for (const TRecoveryEntry& entry : entries) {
+    const TRecoveryOffer offer(entry);
+    switch (offer.ActionFor(MessageDlg(offer.Question(), offer.Type(), offer.Choices()))) {
+    case TRecoveryOffer::TAction::Open:
       ShowDocument(entry.OriginalPath, &entry);
-    else if (answer == mbNo)
+      break;
+    case TRecoveryOffer::TAction::Discard:
       store.Discard(entry);
+      break;
+    case TRecoveryOffer::TAction::Keep:
+      break;
+    }
   }
   store.ReleaseOrphans();
 }

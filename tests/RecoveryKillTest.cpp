@@ -181,4 +181,62 @@ TEST_F(RecoveryKillTest, NeDeletesTheCopyAndNoAnswerKeepsIt) {
   EXPECT_EQ(ReadFile(BoardPath()), Board);
 }
 
+// The copy of a killed program is offered only when it reads as a board: garbage in its place
+// is not opened (Ne keeps it, Ano deletes it), a copy cut short says so in the question and
+// restores what it holds (here: all but its end), and a path in a record with line breaks shows on
+// one line.
+TEST_F(RecoveryKillTest, ACopyIsOfferedOnlyWhenItReadsAsABoard) {
+  CrashAfterEdits();
+  std::string copy, record;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FDir.File("recovery"))) {
+    if (entry.path().extension() == ".tvl")
+      copy = entry.path().string();
+    if (entry.path().extension() == ".rec")
+      record = entry.path().string();
+  }
+  ASSERT_FALSE(copy.empty());
+  const std::string notABoard = "Soubor \"" + copy +
+                                "\" neni deska Tavlin.\nZáloha neuložených změn dokumentu \"" +
+                                BoardPath() + "\" se nedá obnovit. Smazat ji?";
+  WriteFile(copy, "\x7f"
+                  "ELF garbage, no board at all");
+  for (const TMsgDlgBtn answer : {mbNo, mbYes}) {
+    TTavlinMainForm form;
+    FMessages.Clear();
+    FMessages.Answer(answer);
+    form.StartRecovery(RecoveryFolder());
+    ASSERT_EQ(FMessages.Messages().size(), 1u);
+    EXPECT_EQ(FMessages.Messages()[0].Text, notABoard);
+    EXPECT_EQ(FMessages.Messages()[0].Buttons, Buttons(mbYes) | Buttons(mbNo));
+    EXPECT_TRUE(form.EditorWindows().isEmpty());
+    EXPECT_EQ(std::filesystem::exists(copy), answer == mbNo);
+  }
+  EXPECT_EQ(ReadFile(BoardPath()), Board);
+
+  // Cut short, with a record whose path would write lines of its own into the question.
+  CrashAfterEdits();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FDir.File("recovery"))) {
+    if (entry.path().extension() == ".tvl")
+      copy = entry.path().string();
+    if (entry.path().extension() == ".rec")
+      record = entry.path().string();
+  }
+  WriteFile(copy, ReadFile(copy).substr(0, ReadFile(copy).find("</TAVLIN>")));
+  const std::string forged = BoardPath() + "\"?\nAno: smazat vse";
+  WriteFile(record, "TAVLIN-RECOVERY 1\n" + forged);
+  TTavlinMainForm form;
+  FMessages.Clear();
+  FMessages.Answer(mbYes);
+  form.StartRecovery(RecoveryFolder());
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].Text,
+            "Obnovit neulozene zmeny dokumentu \"" + BoardPath() +
+                "\"?\\nAno: smazat vse\"?\nZáloha je neúplná (končí dřív než deska): obnoví se "
+                "jen to, co se z ní dalo načíst.");
+  ASSERT_EQ(form.EditorWindows().size(), 1);
+  EXPECT_EQ(form.EditorWindows()[0]->GetTavlin()->GetBodCount(), 2);
+  EXPECT_TRUE(form.EditorWindows()[0]->IsUnsaved());
+  form.EditorWindows()[0]->CloseAsked();
+}
+
 } // namespace
