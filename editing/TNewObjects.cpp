@@ -2,19 +2,15 @@
 
 #include "model/TTavlin.h"
 
-namespace {
-constexpr std::string_view NewSkupinaName = "Nova skupina";
-} // namespace
-
 TSkupina* TNewObjects::SkupinaFor(TTavlin& tavlin, TSkupina* fallback) const {
   if (TSkupina* selected = SelectedSkupina ? SelectedSkupina() : nullptr)
     return selected;
   if (fallback)
     return fallback;
   for (TSkupina* g = tavlin.GetSkupiny(); g; g = g->Next)
-    if (g->Name.View() == NewSkupinaName)
+    if (g->Name.View() == DefaultSkupinaName)
       return g;
-  return tavlin.AddSkupina(nullptr); // a new group is named "Nova skupina"
+  return tavlin.AddSkupina(nullptr); // a new group is named "Nová skupina"
 }
 
 TBod* TNewObjects::AddPad(TTavlin& tavlin, TSkupina* skupina, Real48 x, Real48 y) const {

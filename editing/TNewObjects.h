@@ -18,7 +18,7 @@ struct TNewObjects {
   std::function<TSkupina*()> SelectedSkupina;
 
   // The group for new objects: the selected one, else `fallback` (the group of the point a
-  // route starts from), else the top-level group "Nova skupina", made when there is none.
+  // route starts from), else the top-level group "Nová skupina", made when there is none.
   // Making it is a change of the document, so it belongs in the step of the new objects.
   TSkupina* SkupinaFor(TTavlin& tavlin, TSkupina* fallback = nullptr) const;
   // A pad of the chosen sizes, without connections, at (x, y).

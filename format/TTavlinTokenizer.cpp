@@ -25,6 +25,14 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
     t[c] |= Start | Alphabet;
   for (int c = 'a'; c <= 'z'; ++c)
     t[c] |= Start | Alphabet;
+  // The letters of code page 1250, in which names are written: a name with diacritics reads
+  // back as it was saved.
+  for (int c : {0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA1,
+                0xA3, 0xA5, 0xAA, 0xAF, 0xB3, 0xB5, 0xB9, 0xBA, 0xBC, 0xBE, 0xBF})
+    t[c] |= Start | Alphabet;
+  for (int c = 0xC0; c <= 0xFE; ++c)
+    if (c != 0xD7 && c != 0xF7)
+      t[c] |= Start | Alphabet;
   for (char c : {';', '<', '=', '>'})
     t[static_cast<unsigned char>(c)] |= Terminator;
   return t;

@@ -68,11 +68,14 @@ struct TObrys {
   uint8_t Flags = 0;
 };
 
+// The name of a new group: "Nová skupina" in code page 1250, in which names are kept.
+inline constexpr const char* DefaultSkupinaName = "Nov\xe1 skupina";
+
 struct TSkupina {
   TSkupina* Prev = nullptr;
   TSkupina* Next = nullptr;
   TSkupina* Parent = nullptr;
   TSkupina* FirstChild = nullptr;
-  TShortString Name{"Nova skupina"};
+  TShortString Name{DefaultSkupinaName};
   uint8_t Flags = 0;
 };

@@ -399,7 +399,7 @@ TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
 void TTavlinEditorForm::CreateBtnClick() {
   {
     TEditStep step(FTavlin.get(), "vytvoření skupiny");
-    FTavlin->CreateSkupinaAfter(NodeSkupina(SelectedNode()), "Nova skupina");
+    FTavlin->CreateSkupinaAfter(NodeSkupina(SelectedNode()), DefaultSkupinaName);
   }
   UpdateTreeView();
   UpdateStatusBar();

@@ -142,7 +142,7 @@ TEST_F(DrawingToolsTest, ARouteFromEmptyBoardMakesItsFirstPadWithItsFirstSegment
   Click(5000, 0, 0, true); // the double click's second press ends the route
   EXPECT_FALSE(route.IsRouting());
   EXPECT_EQ(Saved(), ExpectedSave());
-  EXPECT_EQ(Doc->GetSkupiny()->Name.View(), "Nova skupina");
+  EXPECT_EQ(Doc->GetSkupiny()->Name.View(), DefaultSkupinaName);
   EXPECT_EQ(Doc->UndoLabel(), "kreslení spoje");
   Doc->Undo(); // the group, both pads and the track were one step
   EXPECT_EQ(Doc->GetSkupinaCount() + Doc->GetBodCount() + Doc->GetSpojCount(), 0);
@@ -240,7 +240,7 @@ TEST_F(DrawingToolsTest, PadsGoIntoTheSelectedGroupOrANewOneEachClickOneStep) {
   EXPECT_EQ(static_cast<long double>(second->X), 5000.0L);
   EXPECT_EQ(static_cast<long double>(second->HoleOut), 1000.0L);
   EXPECT_EQ(static_cast<long double>(second->HoleIn), 400.0L);
-  EXPECT_EQ(second->Next->Skupina->Name.View(), "Nova skupina");
+  EXPECT_EQ(second->Next->Skupina->Name.View(), DefaultSkupinaName);
   EXPECT_EQ(Doc->GetSpojCount(), 0);
   EXPECT_EQ(Doc->UndoLabel(), "nová ploška");
   Doc->Undo();

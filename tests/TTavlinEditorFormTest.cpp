@@ -237,8 +237,8 @@ TEST_F(EditorFormTest, CreateAddsTheNextSiblingOfTheSelectedGroupAndKeepsTheSele
 
   editor->CreateBtnClick();
   ASSERT_EQ(a->Next->Next, b);
-  EXPECT_EQ(a->Next->Name, "Nova skupina");
-  EXPECT_EQ(editor->TreeView->topLevelItem(1)->text(0), QStringLiteral("Nova skupina"));
+  EXPECT_EQ(a->Next->Name, DefaultSkupinaName);
+  EXPECT_EQ(editor->TreeView->topLevelItem(1)->text(0), QString::fromUtf8("Nová skupina"));
   ASSERT_EQ(editor->TreeView->selectedItems().size(), 1);
   EXPECT_EQ(TTavlinEditorForm::NodeSkupina(editor->TreeView->selectedItems()[0]), a);
   EXPECT_EQ(Panels(*editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "3 skupiny", "3 načtených"}));
@@ -359,7 +359,7 @@ TEST_F(EditorFormTest, SaveUnderANewNameMakesTheBoardThatFile) {
   EXPECT_TRUE(editor.Save());
   EXPECT_EQ(testing_support::ShownCaption(&editor), QStringLiteral("kopie.TVL (Deska)"));
   EXPECT_EQ(ReadFile(original), BoardFile);
-  EXPECT_NE(ReadFile(copy).find("<NAZEV>Nova skupina</NAZEV>"), std::string::npos);
+  EXPECT_NE(ReadFile(copy).find("<NAZEV>Nov\xe1 skupina</NAZEV>"), std::string::npos);
   EXPECT_TRUE(FMessages.Messages().empty()) << FMessages.Messages().front().Text;
 }
 
@@ -526,7 +526,7 @@ TEST_F(EditorFormTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
     EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(FMessages.Messages()[0].Buttons, Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel));
     EXPECT_EQ(editor.isNull(), c.Closes);
-    EXPECT_EQ(ReadFile(FDir.File("deska.tvl")).find("Nova skupina") != std::string::npos, c.Saved);
+    EXPECT_EQ(ReadFile(FDir.File("deska.tvl")).find("Nov\xe1 skupina") != std::string::npos, c.Saved);
     delete editor.data();
   }
 }
@@ -550,7 +550,7 @@ TEST_F(EditorFormTest, AnoOnANeverSavedDocumentAsksForANameAndClosesOnlyWhenSave
     EXPECT_EQ(asked, attempt + 1);
     EXPECT_EQ(editor.isNull(), attempt == 2) << attempt;
   }
-  EXPECT_NE(ReadFile(FDir.File("deska.tvl")).find("Nova skupina"), std::string::npos);
+  EXPECT_NE(ReadFile(FDir.File("deska.tvl")).find("Nov\xe1 skupina"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(FDir.File("NONAME1")));
   delete editor.data();
 }

@@ -408,7 +408,7 @@ TEST_F(MainFormTest, SaveOfANewBoardAsksForItsNameFirst) {
   FForm->FileSaveItemClick(); // no dialog, no question, no box
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(FMessages.Messages().empty());
-  EXPECT_NE(testing_support::ReadFile(chosen).find("Nova skupina"), std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(chosen).find("Nov\xe1 skupina"), std::string::npos);
   EXPECT_FALSE(FForm->ActiveEditor()->IsUnsaved());
 }
 
@@ -482,7 +482,7 @@ TEST_F(MainFormTest, ExitSavesANewDocumentUnderTheNameChosenInTheSaveAsDialog) {
   FMessages.Answer(mbYes);
   EXPECT_TRUE(FForm->close());
   EXPECT_TRUE(dialogSeen);
-  EXPECT_NE(testing_support::ReadFile(chosen).find("Nova skupina"), std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(chosen).find("Nov\xe1 skupina"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "NONAME1"));
 }
 

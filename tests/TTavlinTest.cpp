@@ -52,7 +52,7 @@ TEST_F(TavlinTest, AddsFillDefaultsAndGoToTheHead) {
   EXPECT_EQ(ListOf(o->FirstBod), (std::vector<TObrysBod*>{v2, v1}));
   EXPECT_EQ(ListOf(g->FirstChild), (std::vector<TSkupina*>{child2, child}));
   EXPECT_EQ(child->Parent, g);
-  EXPECT_EQ(g->Name, "Nova skupina");
+  EXPECT_EQ(g->Name, DefaultSkupinaName);
   EXPECT_EQ(g->Flags, 0);
   EXPECT_EQ(static_cast<long double>(a->X), 2540.0L);
   EXPECT_EQ(a->Number, 7);

@@ -120,8 +120,9 @@ TEST_F(ReaderTest, FormatCases) {
       {"version 1 scales coordinates only",
        "<TAVLIN><SKUPINA><BODY>1(1.5,-2,800,3000,0);</BODY><OBRYS>0.5,1;</OBRYS></SKUPINA>"
        "<SPOJE>1:1(0,1500.0);</SPOJE></TAVLIN>\r\n",
-       "name= v=1 unit=1000 groups: Nova skupina/0 points: 1@Nova skupina(1500,-2000,800,3000,0)"
-       " spoje: 1:1(0,1500) obrysy: @Nova skupina/0[500,1000;]"},
+       "name= v=1 unit=1000 groups: Nov\xe1 skupina/0 points: 1@Nov\xe1 "
+       "skupina(1500,-2000,800,3000,0)"
+       " spoje: 1:1(0,1500) obrysy: @Nov\xe1 skupina/0[500,1000;]"},
       {"VERZE acts on the items after it",
        "<TAVLIN><BODY>1(1,1);</BODY><VERZE>2</VERZE><BODY>2(1,1);</BODY></TAVLIN>\r\n",
        "name= v=2 unit=1000 groups: points: 2@-(1,1,0,0,0) 1@-(1000,1000,0,0,0) spoje: obrysy:"},
@@ -153,7 +154,7 @@ TEST_F(ReaderTest, FormatCases) {
        " spoje: 7:8(0,1) obrysy:"},
       {"ATTR out of range, before any group, and marking a group",
        "<TAVLIN><ATTR>5</ATTR><SKUPINA><ATTR>64</ATTR><ATTR>300</ATTR></SKUPINA></TAVLIN>\r\n",
-       "name= v=1 unit=1000 groups: Nova skupina/64 points: spoje: obrysy:"},
+       "name= v=1 unit=1000 groups: Nov\xe1 skupina/64 points: spoje: obrysy:"},
       {"the targets stay on the element opened last",
        "<TAVLIN><SKUPINA><NAZEV>A</NAZEV><NAZEV>B</NAZEV><SKUPINA><NAZEV>C</NAZEV></SKUPINA>"
        "<NAZEV>D</NAZEV><ATTR>1</ATTR></SKUPINA><NAZEV>E</NAZEV></TAVLIN>\r\n",
@@ -161,9 +162,15 @@ TEST_F(ReaderTest, FormatCases) {
       {"TAVLIN takes the name target back",
        "<SKUPINA><NAZEV>A</NAZEV></SKUPINA><TAVLIN><NAZEV>Doc</NAZEV></TAVLIN>\r\n",
        "name=Doc v=1 unit=1000 groups: A/0 points: spoje: obrysy:"},
-      {"names: diacritics, leading spaces, ; and = ",
-       "<TAVLIN><NAZEV>  De\xe8ska</NAZEV><SKUPINA><NAZEV>a;b=c d</NAZEV></SKUPINA></TAVLIN>\r\n",
-       "name=Deska v=1 unit=1000 groups: c d/0 points: spoje: obrysy:"},
+      {"names: letters of code page 1250 stay, other bytes go, leading spaces, ; and = ",
+       "<TAVLIN><NAZEV>  De\xe8ska\xd7\x81</NAZEV><SKUPINA><NAZEV>a;b=c \x8E"
+       "d</NAZEV></SKUPINA>"
+       "</TAVLIN>\r\n",
+       "name=De\xe8ska v=1 unit=1000 groups: c \x8E"
+       "d/0 points: spoje: obrysy:"},
+      {"a name may begin with a letter with diacritics",
+       "<TAVLIN><NAZEV>\xc8erpadlo</NAZEV></TAVLIN>\r\n",
+       "name=\xc8erpadlo v=1 unit=1000 groups: points: spoje: obrysy:"},
       {"names keep 64 characters", "<TAVLIN><NAZEV>" + std::string(100, 'x') + "</NAZEV>\r\n",
        "name=" + std::string(64, 'x') + " v=1 unit=1000 groups: points: spoje: obrysy:"},
       {"tags are case sensitive", Header + "<body>1(0,0);</body><BODY>2(0,0);</BODY>\r\n",
@@ -180,10 +187,10 @@ TEST_F(ReaderTest, FormatCases) {
        "name= v=2 unit=1000 groups: points: spoje: obrysy:"},
       {"a stray end tag opens an element that never closes; what is inside still reads",
        Header + "<SKUPINA></BODY></SKUPINA><BODY>1(0,0);</BODY>\r\n",
-       "name= v=2 unit=1000 groups: Nova skupina/0 points: 1@Nova skupina(0,0,0,0,0) spoje:"
+       "name= v=2 unit=1000 groups: Nov\xe1 skupina/0 points: 1@Nov\xe1 skupina(0,0,0,0,0) spoje:"
        " obrysy:"},
       {"elements never closed", "<TAVLIN><SKUPINA><OBRYS><ATTR>7</ATTR>1,2;",
-       "name= v=1 unit=1000 groups: Nova skupina/0 points: spoje: obrysy: @Nova skupina/7[]"},
+       "name= v=1 unit=1000 groups: Nov\xe1 skupina/0 points: spoje: obrysy: @Nov\xe1 skupina/7[]"},
       {"odd real runs convert their leading valid part",
        Header + "<BODY>1(1-2,1.2.3);2(-,--5);3(-.5,5.);4(.,-0);</BODY>\r\n",
        "name= v=2 unit=1000 groups: points: 4@-(0,0,0,0,0) 3@-(-0.5,5,0,0,0) 2@-(0,0,0,0,0)"
@@ -194,7 +201,7 @@ TEST_F(ReaderTest, FormatCases) {
       {"integers beyond 32 bits count as 4294967295",
        Header + "<BODY>99999999999(0,0,0,0,4294967296);</BODY><SKUPINA><ATTR>99999999999</ATTR>"
                 "</SKUPINA><SPOJE>4294967295:99999999999(0,1);</SPOJE>\r\n",
-       "name= v=2 unit=1000 groups: Nova skupina/0 points: 65535@-(0,0,0,0,255) spoje:"
+       "name= v=2 unit=1000 groups: Nov\xe1 skupina/0 points: 65535@-(0,0,0,0,255) spoje:"
        " 65535:65535(0,1) obrysy:"},
       {"reals too large for a 6-byte real read as 0",
        Header + "<BODY>1(" + std::string(60, '9') + ",2," + std::string(40, '9') + "," +

@@ -93,6 +93,7 @@ protected:
     napajeni->Name = "Napajeni";
     napajeni->Flags = ExpandedFlag;
     TSkupina* child = t->AddSkupina(napajeni);
+    child->Name = "Nova skupina"; // as the example file names it
     TBod* p3 = t->AddBod(child, 15240.0L, 7620.0L, 0);
     TBod* p2 = t->AddBod(napajeni, 10160.0L, 5080.0L, 0);
     TBod* p1 = t->AddBod(napajeni, 2540.0L, 5080.0L, 0);
@@ -182,7 +183,7 @@ TEST_F(WriterTest, EmptyDocumentAndAnOutlineWithoutVertices) {
 </TAVLIN>
 )"));
   const auto back = Load(file);
-  EXPECT_EQ(back->GetSkupiny()->Name, "Nova skupina"); // an empty text gives no item
+  EXPECT_EQ(back->GetSkupiny()->Name, DefaultSkupinaName); // an empty text gives no item
   EXPECT_EQ(back->GetObrysy()->Flags, 64);
 }
 

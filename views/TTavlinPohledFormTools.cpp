@@ -114,7 +114,7 @@ void TTavlinPohledForm::CreateToolPanel() {
   LabelNewSkupina->setObjectName("LabelNewSkupina");
   LabelNewSkupina->setStatusTip(QString::fromUtf8(
       "Skupina, do které přijdou nové objekty: vybraná ve stromu dokumentu, jinak skupina bodu, "
-      "od kterého spoj začíná, jinak skupina „Nova skupina“"));
+      "od kterého spoj začíná, jinak skupina „Nová skupina“"));
   LabelNewSkupina->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(LabelNewSkupina, 1);
   HintPanel = new QLabel(StatusBar);
@@ -171,7 +171,7 @@ void TTavlinPohledForm::ShowNewSkupina() {
   TSkupina* selected = FAsistent ? FAsistent->GetSelectedSkupina() : nullptr;
   LabelNewSkupina->setText(QString::fromUtf8("Do skupiny: ") +
                            (selected ? NameToQString(selected->Name.View())
-                                     : QString::fromUtf8("(podle bodu, jinak Nova skupina)")));
+                                     : QString::fromUtf8("(podle bodu, jinak Nová skupina)")));
 }
 
 // A size that cannot be read, or is not above zero, keeps the one before; the reason shows
