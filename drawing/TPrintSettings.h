@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // How a board is printed or exported. Lengths follow the board-unit convention: one board unit
 // is UnitUm micrometres (1 by default, so 1000 units make a millimetre); a board drawn in
@@ -29,6 +30,13 @@ struct TPrintSettings {
   TPrintColors Colors = TPrintColors::Print;
   long double UnitUm = 1;
   TOversize Oversize = TOversize::Tile;
+  // Copper fill: the board inside its edge (the outlines of ProfileGroup, UTF-8, else the
+  // rectangle round everything with 1 mm) farther than this from every net's copper and hole;
+  // millimetres on the board, 0 for none.
+  long double FillClearanceMm = 0;
+  std::string ProfileGroup;
+  // Etch compensation: every pad and track grows by this much all round (mm on the board).
+  long double CompensationMm = 0;
 
   bool ScaleInRange() const { return Scale >= MinScale && Scale <= MaxScale; }
   bool UnitInRange() const { return UnitUm >= MinUnitUm && UnitUm <= MaxUnitUm; }

@@ -3,6 +3,7 @@
 #include "platform/TCanvas.h"
 
 #include <span>
+#include <vector>
 
 // A point and a rectangle on a printed page or an exported drawing, in millimetres from the
 // page's top left corner, x to the right and y down.
@@ -37,4 +38,7 @@ public:
   virtual void Line(TPagePoint from, TPagePoint to, double width, TColor color) = 0;
   // The closed polyline through the points, not filled.
   virtual void Polygon(std::span<const TPagePoint> points, double width, TColor color) = 0;
+  // The area inside the closed contours, filled by the even-odd rule: a contour inside another
+  // is a hole in it.
+  virtual void Area(std::span<const std::vector<TPagePoint>> contours, TColor color) = 0;
 };

@@ -8,9 +8,11 @@
 class TRecordingPrintCanvas : public TPrintCanvas {
 public:
   struct TCall {
-    enum class TOp { Circle, Line, Polygon };
+    enum class TOp { Circle, Line, Polygon, Area };
     TOp Op = TOp::Circle;
-    std::vector<TPagePoint> Points; // the centre, the two ends or the vertices
+    std::vector<TPagePoint> Points; // the centre, the two ends or the vertices (an area's
+                                    // contours one after the other)
+    std::vector<size_t> Contours;   // an area's: how many points each contour has
     double Size = 0;                // the diameter or the line width
     TColor Color;
     int Page = 0; // counted from 0
@@ -20,6 +22,7 @@ public:
   void Circle(TPagePoint centre, double diameter, TColor color) override;
   void Line(TPagePoint from, TPagePoint to, double width, TColor color) override;
   void Polygon(std::span<const TPagePoint> points, double width, TColor color) override;
+  void Area(std::span<const std::vector<TPagePoint>> contours, TColor color) override;
 
   std::vector<TPageRect> Pages; // the clip of each page begun
   std::vector<TCall> Calls;

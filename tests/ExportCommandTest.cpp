@@ -138,6 +138,33 @@ TEST_F(ExportCommand, HolesAndLayersFollowTheOptions) {
   EXPECT_TRUE(DarkBlobs(outlines).empty());
 }
 
+TEST_F(ExportCommand, CopperFillAndCompensationShowInPdfAndSvg) {
+  WriteBoard(1000);
+  for (const std::string suffix : {"pdf", "svg"}) {
+    SCOPED_TRACE(suffix);
+    const std::vector<TBlob> plain = Pads(ExportAndRender(suffix, {"--holes", "no"}));
+    ASSERT_EQ(plain.size(), 3u);
+    const QImage image =
+        ExportAndRender(suffix, {"--holes", "no", "--fill-clearance", "1", "--compensate", "0.2"});
+    // Leftward from pad B's centre (radius 2.5 mm, 2.7 mm grown): its copper, the clearance
+    // of 1 mm round it, then the fill.
+    const auto grayAt = [&](double mm) {
+      return qGray(image.pixel(static_cast<int>(plain[1].X - mm * PixelsPerMm),
+                               static_cast<int>(plain[1].Y)));
+    };
+    EXPECT_LT(grayAt(2.6), 50) << "the compensated copper";
+    EXPECT_GT(grayAt(2.9), 200) << "the clearance";
+    EXPECT_GT(grayAt(3.5), 200) << "the clearance";
+    EXPECT_LT(grayAt(4.0), 50) << "the fill";
+    EXPECT_LT(grayAt(20), 50) << "the fill";
+  }
+  EXPECT_EQ(Run({Board, Dir.File("x.pdf"), "--fill-clearance", "0"}), 2);
+  EXPECT_EQ(Run({Board, Dir.File("x.pdf"), "--compensate", "11"}), 2);
+  EXPECT_EQ(Run({Board, Dir.File("x.pdf"), "--profile-group", "Neni", "--fill-clearance", "1"}), 1);
+  EXPECT_EQ(Err.str(), "error: the board has no group \"Neni\" for its edge\n");
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("x.pdf")));
+}
+
 TEST_F(ExportCommand, EmptyBoardGivesAnEmptyDrawing) {
   auto tavlin = testing_support::NewEmptyTavlin();
   {

@@ -48,6 +48,7 @@ protected:
     for (const auto& call : c.Calls)
       ops += call.Op == TOp::Circle ? (call.Color == TavlinColors::White ? "h" : "c")
              : call.Op == TOp::Line ? "l"
+             : call.Op == TOp::Area ? "a"
                                     : "p";
     return ops;
   }
@@ -112,6 +113,51 @@ TEST_F(TBoardPrinterTest, MirrorReversesLeftAndRight) {
   EXPECT_DOUBLE_EQ(PadOf(c, 2).Y, PadOf(c, 3).Y);
   // The outline reached 5 mm beyond the left pad; now beyond it on the right.
   EXPECT_NEAR(PadOf(c, 2).X, 110, 1e-9);
+}
+
+TEST_F(TBoardPrinterTest, CompensationGrowsEveryPadAndTrackAtTheScale) {
+  Tavlin->AddSpoj(Left, Right)->Thickness = 0.0L; // a jumper: no copper, nothing grows
+  TPrintSettings s;
+  s.CompensationMm = 0.1L;
+  s.Scale = 2;
+  const TRecordingPrintCanvas c = Export(s);
+  ASSERT_EQ(Ops(c), "pllcchh");
+  // In list order, the newest first: the jumper and the track, the right pad and the left.
+  EXPECT_NEAR(c.Calls[1].Size, 0, 1e-9);
+  EXPECT_NEAR(c.Calls[2].Size, 2 * 0.7, 1e-9);
+  EXPECT_NEAR(c.Calls[3].Size, 2 * 3.2, 1e-9);
+  EXPECT_NEAR(c.Calls[4].Size, 2 * 2.2, 1e-9);
+  EXPECT_NEAR(c.Calls[5].Size, 2 * 0.8, 1e-9); // the holes stay
+}
+
+TEST_F(TBoardPrinterTest, CopperFillKeepsItsClearanceInsideTheEdge) {
+  TPrintSettings s;
+  s.FillClearanceMm = 0.5L;
+  s.CompensationMm = 0.05L;
+  const TRecordingPrintCanvas c = Export(s);
+  // The fill under the copper: outline, fill, track, pads, holes.
+  ASSERT_EQ(Ops(c), "palcchh");
+  const auto& fill = c.Calls[1];
+  ASSERT_GE(fill.Contours.size(), 2u); // the board, and a hole round the copper
+  // The pads' centres on the page, and how far their copper reaches with the compensation.
+  const TPagePoint left = PadOf(c, 2.1), right = PadOf(c, 3.1);
+  double nearest = 1e9, leftmost = 1e9, rightmost = -1e9;
+  for (const TPagePoint& p : fill.Points) {
+    const double toTrack = std::fabs(p.Y - left.Y) - 0.3;
+    const double toPads = std::min(std::hypot(p.X - left.X, p.Y - left.Y) - 1.05,
+                                   std::hypot(p.X - right.X, p.Y - right.Y) - 1.55);
+    const double toCopper = p.X > left.X && p.X < right.X ? std::min(toTrack, toPads) : toPads;
+    nearest = std::min(nearest, toCopper);
+    leftmost = std::min(leftmost, p.X);
+    rightmost = std::max(rightmost, p.X);
+  }
+  EXPECT_GT(nearest, 0.5 - 1e-3);
+  EXPECT_LT(nearest, 0.5 + 3e-3);
+  // Without a profile group the edge is the rectangle round everything with 1 mm, as the
+  // fabrication files have it: the outline, a legend line 0.15 mm wide, reaches 5.075 mm beyond
+  // the pads, so the fill runs 6.075 mm beyond them.
+  EXPECT_NEAR(left.X - leftmost, 6.075, 1e-3);
+  EXPECT_NEAR(rightmost - right.X, 6.075, 1e-3);
 }
 
 TEST_F(TBoardPrinterTest, PadWithoutHoleStaysWhole) {

@@ -1,5 +1,6 @@
 #include "tools/ExportCommand.h"
 
+#include "fabrication/TProfileGroup.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TBoardExport.h"
 #include "tools/TToolArguments.h"
@@ -68,6 +69,15 @@ std::string ApplyOption(TPrintSettings& s, std::string_view name, std::string_vi
     if (value != "print" && value != "view")
       return "--colors must be print or view";
     s.Colors = value == "view" ? TPrintColors::View : TPrintColors::Print;
+  } else if (name == "--fill-clearance" || name == "--compensate") {
+    const auto mm = ParseNumber(value);
+    if (!mm || *mm <= 0 || *mm > 10)
+      return std::string(name) + " must be a number of millimetres above 0, up to 10";
+    (name == "--compensate" ? s.CompensationMm : s.FillClearanceMm) = *mm;
+  } else if (name == "--profile-group") {
+    if (value.empty())
+      return "--profile-group must not be empty";
+    s.ProfileGroup = value;
   } else {
     return "unknown option " + std::string(name);
   }
@@ -110,6 +120,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
+  if (const std::string& edge = options->Settings.ProfileGroup;
+      !edge.empty() && !TProfileGroup(*tavlin, edge).Group()) {
+    err << "error: the board has no group \"" << edge << "\" for its edge\n";
+    return 1;
+  }
   TBoardExport writer(*tavlin, options->Settings);
   switch (writer.Write(options->Out, options->Format)) {
   case TBoardExport::TResult::Done:

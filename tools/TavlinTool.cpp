@@ -24,7 +24,7 @@ const TToolCommand Commands[] = {
     {"export", "export IN OUT.pdf [OPTIONS]",
      "write the board as a true-scale drawing, PDF, SVG or PNG by the suffix of OUT; options "
      "--scale S, --mirror, --layers tracks,outlines, --holes yes|no, --colors print|view, "
-     "--unit-um U",
+     "--unit-um U, --fill-clearance MM, --compensate MM, --profile-group NAME",
      RunExport},
     {"gerber", "gerber IN OUTDIR [OPTIONS]",
      "write the fabrication files (Gerber X2 copper, legend, profile, Excellon drill, job "

@@ -3,6 +3,7 @@
 #include "platform/qt/TQtCanvas.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <utility>
@@ -51,6 +52,25 @@ void TQtPrintCanvas::Polygon(std::span<const TPagePoint> points, double width, T
   for (const TPagePoint& p : points)
     polygon.append(QPointF(p.X, p.Y));
   FPainter.drawPolygon(polygon);
+}
+
+void TQtPrintCanvas::Area(std::span<const std::vector<TPagePoint>> contours, TColor color) {
+  if (FHasPen) {
+    FPainter.setPen(Qt::NoPen);
+    FHasPen = false;
+  }
+  UseBrush(color);
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  for (const auto& contour : contours) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(contour.size()));
+    for (const TPagePoint& p : contour)
+      polygon.append(QPointF(p.X, p.Y));
+    path.addPolygon(polygon);
+    path.closeSubpath();
+  }
+  FPainter.drawPath(path);
 }
 
 // A width of 0 is Qt's cosmetic pen: one device pixel, the finest line there is.

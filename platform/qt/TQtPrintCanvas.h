@@ -23,6 +23,7 @@ public:
   void Circle(TPagePoint centre, double diameter, TColor color) override;
   void Line(TPagePoint from, TPagePoint to, double width, TColor color) override;
   void Polygon(std::span<const TPagePoint> points, double width, TColor color) override;
+  void Area(std::span<const std::vector<TPagePoint>> contours, TColor color) override;
 
 private:
   void UsePen(double width, TColor color);
