@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -98,6 +100,93 @@ void BM_PaintWholeRouted(benchmark::State& state) {
   Paint(state, board, board.WholeView(), EditSpoje);
 }
 BENCHMARK(BM_PaintWholeRouted)->Apply(Sizes);
+
+// The positions of a mouse gesture across a view: 60 moves of up to 12 pixels, there and back.
+std::vector<std::pair<int, int>> Gesture(const TPohled& p) {
+  std::vector<std::pair<int, int>> moves;
+  const int x0 = (p.ViewLeft + p.ViewRight) / 2, y0 = (p.ViewTop + p.ViewBottom) / 2;
+  for (int i = 0; i < 60; ++i) {
+    const int k = i < 30 ? i : 59 - i;
+    moves.emplace_back(x0 + 12 * k, y0 + 7 * k);
+  }
+  return moves;
+}
+
+// One frame of a gesture over a whole view, as the work box makes it: the view (or the point
+// held) follows the mouse, the hit test runs, and the whole view is painted again in bands.
+// Each iteration is one frame; frame_max_ms is the slowest of them.
+template <typename Step>
+void GestureFrames(benchmark::State& state, TTavlin& tavlin, TPohled pohled, Step&& step) {
+  TCanvasWriter writer(&tavlin);
+  pohled.EditMode = EditSpoje;
+  pohled.PointMode = PointOne;
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  const auto frame = [](TCanvas& canvas) {
+    canvas.SetPenColor({255, 0, 0});
+    canvas.SetBrushColor({255, 255, 255});
+    canvas.Rectangle(1, 1, 1919, 1079);
+  };
+  const auto moves = Gesture(pohled);
+  writer.FindActive(pohled, moves[0].first, moves[0].second);
+  {
+    TQtBandCanvases bands(image, Qt::white);
+    writer.DrawViewInBands(bands, pohled, frame); // the picture before the gesture
+  }
+  step(writer, pohled, moves[0], true);
+  size_t next = 0;
+  double slowest = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto [x, y] = moves[next++ % moves.size()];
+    step(writer, pohled, std::pair{x, y}, false);
+    writer.FindActive(pohled, x, y);
+    TQtBandCanvases bands(image, Qt::white);
+    writer.DrawViewInBands(bands, pohled, frame);
+    slowest = std::max(
+        slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  state.counters["frame_max_ms"] = slowest;
+}
+
+// The middle button held and moved: the board point under the mouse at the press stays under it.
+void BM_PanWhole(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  long double anchorX = 0, anchorY = 0;
+  GestureFrames(state, board.Shared(), board.WholeView(),
+                [&](TCanvasWriter& writer, TPohled& p, std::pair<int, int> at, bool press) {
+                  if (press) {
+                    anchorX = writer.ScreenToBoardX(p, at.first);
+                    anchorY = writer.ScreenToBoardY(p, at.second);
+                  } else {
+                    writer.PlaceUnder(p, anchorX, anchorY, at.first, at.second);
+                  }
+                });
+}
+BENCHMARK(BM_PanWhole)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pad held with the left button and moved, its tracks with it.
+void BM_DragWhole(benchmark::State& state) {
+  TBenchBoard& board = TBenchBoard::Of(state.range(0));
+  TTavlin& tavlin = board.Scratch();
+  TBod* held = nullptr;
+  Real48 oldX, oldY;
+  GestureFrames(state, tavlin, board.WholeView(),
+                [&](TCanvasWriter& writer, TPohled& p, std::pair<int, int> at, bool press) {
+                  if (press) {
+                    // The pad at the head of the list, with its tracks.
+                    held = tavlin.GetBody();
+                    oldX = held->X, oldY = held->Y;
+                    p.DragX = &held->X;
+                    p.DragY = &held->Y;
+                    p.DragBod = held;
+                  }
+                  writer.DragTo(p, at.first, at.second);
+                });
+  if (held)
+    tavlin.MoveBod(held, oldX, oldY);
+}
+BENCHMARK(BM_DragWhole)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first paint of a board just read, fitted to the whole board: it walks the lists and
 // builds no index.

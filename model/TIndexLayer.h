@@ -116,7 +116,7 @@ public:
       return false;
     std::vector<std::pair<int64_t, T*>> ranked;
     Visit(box, [&](T* r, int64_t rank) { ranked.emplace_back(rank, r); });
-    std::sort(ranked.begin(), ranked.end());
+    SortByRank(ranked);
     records.clear();
     for (const auto& [rank, r] : ranked)
       records.push_back(r);
@@ -124,6 +124,40 @@ public:
   }
 
 private:
+  // Ranks are distinct but for a record handed out twice, and lie within a range about the
+  // size of the list: a radix sort of a big search's records takes a fraction of a comparison
+  // sort's time (the bands of a whole view of a big board each sort tens of thousands).
+  static void SortByRank(std::vector<std::pair<int64_t, T*>>& ranked) {
+    constexpr size_t Small = 256;
+    constexpr int DigitBits = 11;
+    constexpr size_t Digits = size_t(1) << DigitBits;
+    if (ranked.size() < Small) {
+      std::sort(ranked.begin(), ranked.end());
+      return;
+    }
+    const auto [low, high] =
+        std::minmax_element(ranked.begin(), ranked.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int64_t base = low->first;
+    const uint64_t span = uint64_t(high->first - base);
+    std::vector<std::pair<int64_t, T*>> other(ranked.size());
+    std::vector<size_t> counts(Digits);
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += DigitBits) {
+      const auto digit = [&](const std::pair<int64_t, T*>& e) {
+        return size_t((uint64_t(e.first - base) >> shift) & (Digits - 1));
+      };
+      std::fill(counts.begin(), counts.end(), 0);
+      for (const auto& e : ranked)
+        ++counts[digit(e)];
+      size_t at = 0;
+      for (size_t& c : counts)
+        at += std::exchange(c, at);
+      for (const auto& e : ranked)
+        other[counts[digit(e)]++] = e;
+      ranked.swap(other);
+    }
+  }
+
   // Changes tolerated before a rebuild: loose records are looked at on every search, so they
   // stay few; emptied entries only cost memory and a little time.
   static constexpr size_t Slack = 256;

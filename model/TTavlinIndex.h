@@ -125,7 +125,11 @@ private:
     std::vector<T*> records;
     const bool walk = !layer.IsBuilt() && layer.CoversMost(head, box);
     if (!walk && Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
+      // The records found lie scattered over the list's memory: each is asked for further
+      // ahead than what it points to, which is asked for once it has come.
       for (size_t i = 0; i < records.size(); ++i) {
+        if (i + 2 * FetchDistance < records.size())
+          __builtin_prefetch(records[i + 2 * FetchDistance]);
         if (i + FetchDistance < records.size())
           PrefetchBoxOf(records[i + FetchDistance]);
         f(records[i]);
