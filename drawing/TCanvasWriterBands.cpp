@@ -48,7 +48,9 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
       DrawView(&canvas, pohled);
     });
   };
-  const int bands = std::clamp(height / MinBandRows, 1, threads.Count());
+  const int64_t records =
+      Document ? int64_t{Document->GetBodCount()} + Document->GetSpojCount() : 0;
+  const int bands = std::min(std::max(height / MinBandRows, 1), threads.CountFor(records));
   // The searches of the bands run at once, so they must find the index built.
   if (!Document || bands < 2 || !Document->GetIndex().ReadyForSharedSearches())
     return onOneThread();

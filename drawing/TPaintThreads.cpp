@@ -8,10 +8,8 @@ TPaintThreads& TPaintThreads::Shared() {
   return threads;
 }
 
-TPaintThreads::TPaintThreads(int threads) {
-  for (int i = 1; i < threads; ++i)
-    FWorkers.emplace_back([this] { Serve(); });
-}
+TPaintThreads::TPaintThreads(int threads, int64_t recordsPerThread)
+    : FThreads(std::max(threads, 1)), FRecordsPerThread(std::max<int64_t>(recordsPerThread, 1)) {}
 
 TPaintThreads::~TPaintThreads() {
   {
@@ -27,6 +25,10 @@ void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work
   if (parts <= 0)
     return;
   std::lock_guard call(FCall);
+  // A thread is started when a picture first has work for it: a short-lived process painting a
+  // small board starts only a few.
+  while (int(FWorkers.size()) + 1 < std::min(parts, FThreads))
+    FWorkers.emplace_back([this] { Serve(); });
   {
     std::lock_guard lock(FLock);
     FWork = &work;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -8,21 +9,26 @@
 #include <thread>
 #include <vector>
 
-// Threads that paint the parts of one picture at once. They are made at the first use and
-// kept for every later picture, so that what a thread keeps for its pictures (the painter's
-// stamps) lasts, and a picture does not wait for threads to start.
+// Threads that paint the parts of one picture at once. Each is made when a picture first has
+// work for it and kept for every later picture, so that what a thread keeps for its pictures
+// lasts, and a picture does not wait for threads to start.
 class TPaintThreads {
 public:
   // One thread a core, the caller's own among them.
   static TPaintThreads& Shared();
 
-  explicit TPaintThreads(int threads);
+  // At most `threads` threads, the caller's among them, and a thread for every
+  // `recordsPerThread` records of a picture at most: a thread costs more to start and to
+  // share out work to than painting a few thousand records.
+  explicit TPaintThreads(int threads, int64_t recordsPerThread = 4000);
   ~TPaintThreads();
   TPaintThreads(const TPaintThreads&) = delete;
   TPaintThreads& operator=(const TPaintThreads&) = delete;
 
-  // How many threads paint, the caller's among them.
-  int Count() const { return int(FWorkers.size()) + 1; }
+  // How many threads may paint a picture of that many records, the caller's among them.
+  int CountFor(int64_t records) const {
+    return int(std::clamp<int64_t>(1 + records / FRecordsPerThread, 1, FThreads));
+  }
 
   // Calls work(0) to work(parts - 1), each once, spread over the threads, and returns when
   // all are done. The first exception a part throws is thrown again here once all are done.
@@ -33,6 +39,8 @@ private:
   void Serve();
   void RunParts();
 
+  const int FThreads;
+  const int64_t FRecordsPerThread;
   std::mutex FCall; // one ForEach at a time
   std::mutex FLock; // guards what follows
   std::condition_variable FWake, FDone;

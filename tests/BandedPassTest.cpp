@@ -25,6 +25,8 @@
 namespace {
 
 const QColor Under(236, 233, 216); // the window's colour round the work box's frame
+// Records a thread is worth on the test boards, which are smaller than those of the program.
+constexpr int64_t SmallShare = 100;
 
 // As the work box paints under the pass: the red frame round the white area.
 void Frame(TCanvas& canvas, QSize size) {
@@ -171,7 +173,7 @@ protected:
 TEST_F(BandedPassTest, BandsPaintWhatOneThreadPaints) {
   FillBoard({false, false});
   for (const int count : {2, 3, 8}) {
-    TPaintThreads threads(count);
+    TPaintThreads threads(count, SmallShare);
     TCountingBands::Bands = TCountingBands::Wholes = 0;
     ExpectOneThreadsPixels(threads, 30);
     // Two passes a view: on one thread only for the six pictures too low for bands, in two
@@ -179,13 +181,13 @@ TEST_F(BandedPassTest, BandsPaintWhatOneThreadPaints) {
     EXPECT_EQ(TCountingBands::Wholes, 6 * 2) << count << " threads";
     EXPECT_GE(TCountingBands::Bands, 24 * 2 * 2) << count << " threads";
   }
-  ExpectOneThreadsPixels(TPaintThreads::Shared(), 15);
+  ExpectOneThreadsPixels(TPaintThreads::Shared(), 15); // as the program shares out the work
 }
 
 // Tracks and pads wider than the first painting covers: the bands paint again, reaching as far.
 TEST_F(BandedPassTest, WideShapesArePaintedAgainWithTheirReach) {
   FillBoard({false, true});
-  TPaintThreads threads(4);
+  TPaintThreads threads(4, SmallShare);
   TCountingBands::Bands = TCountingBands::Wholes = 0;
   ExpectOneThreadsPixels(threads, 30);
   EXPECT_EQ(TCountingBands::Wholes, 6 * 2); // only the pictures too low for bands
@@ -196,7 +198,7 @@ TEST_F(BandedPassTest, WideShapesArePaintedAgainWithTheirReach) {
 // A connection of negative thickness takes the pen the one before it left: one thread paints.
 TEST_F(BandedPassTest, NegativeThicknessGoesToOneThread) {
   FillBoard({true, false});
-  TPaintThreads threads(3);
+  TPaintThreads threads(3, SmallShare);
   TCountingBands::Wholes = 0;
   ExpectOneThreadsPixels(threads, 20);
   EXPECT_GT(TCountingBands::Wholes, 20);
@@ -206,7 +208,7 @@ TEST_F(BandedPassTest, NegativeThicknessGoesToOneThread) {
 TEST_F(BandedPassTest, WalkedListsGiveTheSamePicture) {
   FillBoard({false, true});
   Tavlin->GetIndex().SetEnabled(false);
-  TPaintThreads threads(5);
+  TPaintThreads threads(5, SmallShare);
   ExpectOneThreadsPixels(threads, 12);
 }
 

@@ -5,14 +5,15 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
 // Larger shapes are few on any view and cost the painter less per pixel. Tracks repeat their
 // length and direction more than pads their size, and a line's stamp is a run or two a row.
 constexpr int MaxSide = 64, MaxSpan = 256, MaxWidth = 16;
-// Stamps kept, and their runs: enough for the pads and the tracks of a big board seen whole,
-// and at most about 8 MB. Shapes beyond them are left to the painter.
+// Stamps kept, and their runs, in all: enough for the pads and the tracks of a big board seen
+// whole, and at most about 8 MB. Shapes beyond them are left to the painter.
 constexpr size_t MaxStamps = 4096, MaxRuns = size_t(1) << 20;
 // Shapes seen once, which a second sight makes a stamp of. Past this many the list starts
 // anew: a shape forgotten costs one more drawing by the painter.
@@ -88,23 +89,47 @@ bool TPainterStamps::DrawLine(QImage& image, const QRect& area, QPoint from, QPo
   return true;
 }
 
+// Threads that start painting at once all look for their first shapes together: the stamps
+// are shared out by key over shards of their own, so that they seldom wait for each other.
+TPainterStamps::TShared& TPainterStamps::Shared(uint64_t key) {
+  static std::array<TShared, Shards> shards;
+  return shards[size_t((key * 0x9e3779b97f4a7c15u) >> 58) % Shards];
+}
+
+// A thread finds the stamps it used before in its own table, without a lock; stamps are never
+// changed or dropped once made, so a pointer to one stays good.
 const TPainterStamps::TStamp* TPainterStamps::StampFor(uint64_t key, QSize size,
                                                        const TDrawing& draw) {
-  auto found = FStamps.find(key);
-  if (found == FStamps.end()) {
-    if (FStamps.size() >= MaxStamps || FRuns >= MaxRuns)
+  if (const auto known = FKnown.find(key); known != FKnown.end())
+    return known->second->Runs.empty() ? nullptr : known->second;
+  TShared& shared = Shared(key);
+  {
+    const std::lock_guard lock(shared.Lock);
+    if (const auto found = shared.Stamps.find(key); found != shared.Stamps.end())
+      return Known(key, found->second);
+    if (shared.Stamps.size() >= MaxStamps / Shards || shared.Runs >= MaxRuns / Shards)
       return nullptr;
     // The painter draws a shape at its first sight: a routed board's tracks mostly have a
     // length and direction of their own, and a stamp used once costs more than the shape.
-    if (FSeen.size() >= MaxSeen)
-      FSeen.clear();
-    if (FSeen.insert(key).second)
+    if (shared.Seen.size() >= MaxSeen / Shards)
+      shared.Seen.clear();
+    if (shared.Seen.insert(key).second)
       return nullptr;
-    FSeen.erase(key);
-    found = FStamps.emplace(key, MakeStamp(size, draw)).first;
-    FRuns += found->second.Runs.size();
   }
-  return found->second.Runs.empty() ? nullptr : &found->second;
+  // Made outside the lock, on this thread's scratch; another thread may make the same one
+  // meanwhile, and the first one kept serves both.
+  TStamp made = MakeStamp(size, draw);
+  const std::lock_guard lock(shared.Lock);
+  const auto [stamp, added] = shared.Stamps.emplace(key, std::move(made));
+  if (added)
+    shared.Runs += stamp->second.Runs.size();
+  shared.Seen.erase(key);
+  return Known(key, stamp->second);
+}
+
+const TPainterStamps::TStamp* TPainterStamps::Known(uint64_t key, const TStamp& stamp) {
+  FKnown.emplace(key, &stamp);
+  return stamp.Runs.empty() ? nullptr : &stamp;
 }
 
 // The painter draws the shape in two colours of its own on a clear part of the scratch image,

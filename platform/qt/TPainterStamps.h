@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,8 +25,8 @@
 // second makes the stamp: many shapes of a board (the tracks of a routed one) come only once.
 class TPainterStamps {
 public:
-  // The stamps of the calling thread: painters are used by one thread at a time, and the
-  // stamps serve every picture the thread paints.
+  // The stamps as the calling thread sees them: painters are used by one thread at a time.
+  // The stamps themselves are shared by every thread and serve every picture painted later.
   static TPainterStamps& OfThisThread();
 
   // The ellipse the painter draws in QRect(x, y, width - 1, height - 1) with a one-pixel solid
@@ -51,14 +52,23 @@ private:
   };
   using TDrawing = std::function<void(QPainter&, QPoint origin)>;
 
+  // What every thread shares: the stamps made, the shapes seen once.
+  struct TShared {
+    std::mutex Lock;
+    std::unordered_map<uint64_t, TStamp> Stamps; // by kind and size of shape
+    std::unordered_set<uint64_t> Seen;           // shapes seen once, without a stamp
+    size_t Runs = 0;                             // in all stamps
+  };
+  static constexpr size_t Shards = 64;
+  static TShared& Shared(uint64_t key);
+
   const TStamp* StampFor(uint64_t key, QSize size, const TDrawing& draw);
+  const TStamp* Known(uint64_t key, const TStamp& stamp);
   TStamp MakeStamp(QSize size, const TDrawing& draw);
   static void Copy(const TStamp& stamp, QImage& image, const QRect& area, QPoint at, QRgb pen,
                    QRgb brush);
 
-  std::unordered_map<uint64_t, TStamp> FStamps; // by kind and size of shape
-  std::unordered_set<uint64_t> FSeen;           // shapes seen once, without a stamp
-  QImage FScratch;                              // where stamps are drawn
-  std::unique_ptr<QPainter> FScratchPainter;    // on FScratch
-  size_t FRuns = 0;                             // in all stamps
+  std::unordered_map<uint64_t, const TStamp*> FKnown; // the shared stamps this thread used
+  QImage FScratch;                                    // where this thread draws stamps
+  std::unique_ptr<QPainter> FScratchPainter;          // on FScratch
 };
