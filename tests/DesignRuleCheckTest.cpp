@@ -4,6 +4,7 @@
 
 #include "checking/TDesignRuleCheck.h"
 #include "checking/TDesignRulePresets.h"
+#include "checking/TDrcSummary.h"
 #include "model/TTavlin.h"
 #include "tests/TestSupport.h"
 
@@ -434,6 +435,50 @@ TEST(DesignRuleCheckTest, ViolationsAreOrderedByRuleThenPlace) {
   ASSERT_EQ(again.Violations.size(), r.Violations.size());
   for (size_t i = 0; i < r.Violations.size(); ++i)
     EXPECT_EQ(Key(again.Violations[i]), Key(r.Violations[i])) << i;
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrcSummaryTest, CountsInCzechWithTheirPluralForms) {
+  EXPECT_EQ(TDrcSummary::Plural(1, "zkrat", "zkraty", "zkratů"), "1 zkrat");
+  EXPECT_EQ(TDrcSummary::Plural(2, "zkrat", "zkraty", "zkratů"), "2 zkraty");
+  EXPECT_EQ(TDrcSummary::Plural(4, "zkrat", "zkraty", "zkratů"), "4 zkraty");
+  EXPECT_EQ(TDrcSummary::Plural(5, "zkrat", "zkraty", "zkratů"), "5 zkratů");
+  EXPECT_EQ(TDrcSummary::Plural(0, "zkrat", "zkraty", "zkratů"), "0 zkratů");
+  EXPECT_EQ(TDrcSummary::Plural(22, "zkrat", "zkraty", "zkratů"), "22 zkratů");
+
+  TDrcResult r;
+  EXPECT_EQ(TDrcSummary(r).Counts(), "Bez chyb");
+  const auto t = NewEmptyTavlin();
+  TBoardBuilder b(*t);
+  TSpoj* jumper = b.Join(b.Pad(0, 0, 1000), b.Pad(9000, 0, 1000), 0);
+  r.Jumpers = {jumper};
+  EXPECT_EQ(TDrcSummary(r).Counts(), "Bez chyb, 1 propojka");
+  r.Counts[size_t(TDrcRule::Short)] = 3;
+  r.Counts[size_t(TDrcRule::Clearance)] = 12;
+  r.Counts[size_t(TDrcRule::NoRing)] = 1;
+  r.Jumpers = {jumper, jumper, jumper, jumper};
+  r.Violations.resize(16);
+  EXPECT_EQ(TDrcSummary(r).Counts(), "3 zkraty, 12 vzdáleností, 1 otvor bez mezikruží, 4 propojky");
+  r.Jumpers.resize(5);
+  EXPECT_EQ(TDrcSummary(r).Counts().substr(TDrcSummary(r).Counts().rfind(", ")), ", 5 propojek");
+}
+
+TEST(DrcSummaryTest, NamesObjectsAndLengthsInMillimetres) {
+  const auto t = NewEmptyTavlin();
+  TBoardBuilder b(*t);
+  TSpoj* s = b.Track(0, 2540, 5080, -1270, 300);
+  TDrcResult r;
+  r.Rules.NmPerUnit = 2000;
+  const TDrcSummary text(r, ",");
+  EXPECT_EQ(text.Millimetres(-0.5), "-0,500 mm");
+  EXPECT_EQ(text.Millimetres(-0.0001), "0,000 mm");
+  EXPECT_EQ(text.Place(1270, 0), "[2,540; 0,000]");
+  EXPECT_EQ(text.Object(TDrcObject::Of(s)), "spoj [0,000; 5,080] – [10,160; -2,540]");
+  EXPECT_EQ(text.Object(TDrcObject::Of(s->Bod1)), "bod [0,000; 5,080]");
+  EXPECT_EQ(std::string(TDrcSummary::RuleName(TDrcRule::HoleGap)), "Mezera otvorů");
 }
 
 } // namespace
