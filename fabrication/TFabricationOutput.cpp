@@ -135,9 +135,9 @@ std::string TFabricationOutput::BaseNameOf(const std::string& boardFile) {
 std::string TFabricationOutput::BaseNameProblem(const std::string& base) {
   if (base.empty() || base == "." || base == ".." || base.find('/') != std::string::npos ||
       base.find('\0') != std::string::npos)
-    return "Jmeno souboru \"" + base + "\" neni platne (prazdne nebo se znakem /)";
+    return "Jméno souboru \"" + base + "\" není platné (prázdné nebo se znakem /)";
   if (!IsUtf8(base))
-    return "Jmeno souboru neni platny text UTF-8";
+    return "Jméno souboru není platný text UTF-8";
   return "";
 }
 

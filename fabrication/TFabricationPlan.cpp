@@ -73,7 +73,7 @@ TFabricationPlan::TFabricationPlan(const TTavlin& tavlin, const TFabricationOpti
     return;
   CollectNets(tavlin);
   if (profileGroup && FProfile.empty()) {
-    Fail("Skupina \"" + FOptions.ProfileGroup + "\" nema zadny obrys pro okraj desky");
+    Fail("Skupina \"" + FOptions.ProfileGroup + "\" nemá žádný obrys pro okraj desky");
     return;
   }
   if (!profileGroup) {
@@ -109,7 +109,7 @@ bool TFabricationPlan::CollectPads(const TTavlin& tavlin) {
     const auto diameter = out > 0 ? scale.ToNm(2 * out) : std::optional<int64_t>(0);
     const auto hole = in > 0 ? scale.ToNm(2 * in) : std::optional<int64_t>(0);
     if (!diameter || !hole)
-      return Fail(PointName(b) + " ma velikost mimo rozsah Gerberu (+-9999.999999 mm)");
+      return Fail(PointName(b) + " má velikost mimo rozsah Gerberu (+-9999.999999 mm)");
     if (*diameter == 0)
       ++FSkippedPads;
     FPads.push_back({{*x, -*y}, *diameter, *hole});
@@ -126,7 +126,7 @@ bool TFabricationPlan::CollectTracks(const TTavlin& tavlin) {
     const long double thickness = s->Thickness;
     const auto width = thickness > 0 ? scale.ToNm(thickness) : std::optional<int64_t>(0);
     if (!width)
-      return Fail(SpojName(s) + " ma tloustku mimo rozsah Gerberu (+-9999.999999 mm)");
+      return Fail(SpojName(s) + " má tloušťku mimo rozsah Gerberu (+-9999.999999 mm)");
     if (*width == 0) {
       ++FSkippedTracks;
       continue;
@@ -208,12 +208,12 @@ bool TFabricationPlan::CollectOutlines(const TTavlin& tavlin, const TProfileGrou
 
 bool TFabricationPlan::CollectEdgeRectangle(const TExtent& extent) {
   if (extent.Empty())
-    return Fail("Deska je prazdna, neni z ceho vyrobit podklady");
+    return Fail("Deska je prázdná, není z čeho vyrobit podklady");
   const int64_t left = extent.Left() - EdgeMargin, right = extent.Right() + EdgeMargin;
   const int64_t bottom = extent.Bottom() - EdgeMargin, top = extent.Top() + EdgeMargin;
   for (int64_t v : {left, right, bottom, top})
     if (v < -TFabricationScale::MaxNm || v > TFabricationScale::MaxNm)
-      return Fail(OutOfRange("Okraj desky (vse s okrajem 1 mm)"));
+      return Fail(OutOfRange("Okraj desky (vše s okrajem 1 mm)"));
   const size_t first = FPoints.size();
   FPoints.insert(FPoints.end(), {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
   FProfile.push_back({first, 4});

@@ -58,7 +58,7 @@ std::string WriteFiles(const std::vector<TOutputFolder::TFile>& files, const fs:
   for (const TOutputFolder::TFile& f : files) {
     TSafeFileWriter writer((folder / f.Name).string());
     if (!writer.Open())
-      return "Soubor " + f.Name + " nelze vytvorit";
+      return "Soubor " + f.Name + " nelze vytvořit";
     f.Write([&](std::string_view piece) { writer.Write(piece); });
     if (!writer.Commit())
       return "Soubor " + f.Name + " nelze zapsat";
@@ -72,7 +72,7 @@ std::string RenameInto(const fs::path& temp, const fs::path& outDir) {
   ::umask(mask);
   ::chmod(temp.c_str(), 0777 & ~mask);
   if (::rename(temp.c_str(), outDir.c_str()) != 0)
-    return "Slozku " + outDir.string() + " nelze vytvorit: " + std::strerror(errno);
+    return "Složku " + outDir.string() + " nelze vytvořit: " + std::strerror(errno);
   return "";
 }
 
@@ -83,7 +83,7 @@ std::string WriteAllOrNothing(const std::vector<TOutputFolder::TFile>& files,
   std::error_code ec;
   const bool outExists = fs::exists(outDir, ec);
   if (outExists && !fs::is_directory(outDir, ec))
-    return outDir.string() + " neni slozka";
+    return outDir.string() + " není složka";
   // What a board save refuses (a device, a pipe, a link to one) is left as it is.
   if (outExists)
     for (const TOutputFolder::TFile& f : files)
@@ -92,8 +92,8 @@ std::string WriteAllOrNothing(const std::vector<TOutputFolder::TFile>& files,
   std::string pattern =
       (outDir.parent_path() / ("." + outDir.filename().string() + ".tavlin-XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
-    return "Vedle slozky " + outDir.string() +
-           " nelze vytvorit docasnou slozku: " + std::strerror(errno);
+    return "Vedle složky " + outDir.string() +
+           " nelze vytvořit dočasnou složku: " + std::strerror(errno);
   const fs::path temp(pattern);
   std::vector<std::string> names;
   for (const TOutputFolder::TFile& f : files)

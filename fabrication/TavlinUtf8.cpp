@@ -7,20 +7,6 @@
 
 namespace {
 
-// A character of the code page lies below U+10000: two or three bytes.
-void AppendUtf8(std::string& out, char16_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 bool IsContinuation(uint8_t b) {
   return (b & 0xC0) == 0x80;
 }
@@ -57,13 +43,7 @@ size_t SequenceLength(std::string_view text) {
 } // namespace
 
 std::string NameToUtf8(std::string_view name) {
-  std::string out;
-  out.reserve(name.size() * 2);
-  for (char ch : name) {
-    const auto b = static_cast<uint8_t>(ch);
-    AppendUtf8(out, CodePage1250ToUnicode(b));
-  }
-  return out;
+  return CodePage1250ToUtf8(name);
 }
 
 bool IsUtf8(std::string_view text) {

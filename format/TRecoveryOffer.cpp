@@ -36,13 +36,13 @@ std::string TRecoveryOffer::Question() const {
   const std::string copy = "\"" + OneLineText(FEntry.Board) + "\"";
   switch (FCopy) {
   case TCopy::Whole:
-    return "Obnovit neulozene zmeny dokumentu " + original + "?";
+    return "Obnovit neuložené změny dokumentu " + original + "?";
   case TCopy::Partial:
-    return "Obnovit neulozene zmeny dokumentu " + original +
+    return "Obnovit neuložené změny dokumentu " + original +
            "?\nZáloha je neúplná (končí dřív než deska): obnoví se jen to, co se z ní dalo "
            "načíst.";
   case TCopy::NotABoard:
-    return "Soubor " + copy + " neni deska Tavlin.\nZáloha neuložených změn dokumentu " + original +
+    return "Soubor " + copy + " není deska Tavlin.\nZáloha neuložených změn dokumentu " + original +
            " se nedá obnovit. Smazat ji?";
   case TCopy::Unreadable:
     break;

@@ -347,15 +347,15 @@ void TSafeFileWriter::Discard() {
 }
 
 std::string TSafeFileWriter::CannotCreateText(const std::string& name) {
-  return "Neni mozne vytvorit soubor \"" + name + "\"";
+  return "Není možné vytvořit soubor \"" + name + "\"";
 }
 
 std::string TSafeFileWriter::FailureText(const std::string& name) const {
   switch (FFailure) {
   case TFailure::FolderReadOnly:
-    return "Do slozky \"" + Folder() + "\" neni mozne zapisovat";
+    return "Do složky \"" + Folder() + "\" není možné zapisovat";
   case TFailure::CopyKept:
-    return "Soubor \"" + name + "\" se nepodarilo prepsat, jeho puvodni obsah je v souboru \"" +
+    return "Soubor \"" + name + "\" se nepodařilo přepsat, jeho původní obsah je v souboru \"" +
            FKeptCopy + "\"";
   default:
     return CannotCreateText(name);

@@ -18,7 +18,7 @@
 #include <thread>
 
 TLoadOutcome TTavlinReader::Unreadable(const std::string& fileName) {
-  const std::string text = "Soubor \"" + fileName + "\" se nepodarilo nacist.";
+  const std::string text = "Soubor \"" + fileName + "\" se nepodařilo načíst.";
   FMessages.MessageDlg(text, TMsgDlgType::mtWarning, Buttons(mbOK));
   return {TLoadResult::Unreadable, text};
 }
@@ -30,7 +30,7 @@ TLoadOutcome TTavlinReader::Load(const std::string& fileName) {
   struct stat st;
   if (::stat(fileName.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
-      const std::string text = "Vytvoren tavlin, ktery bude ulozen jako: \r" + fileName;
+      const std::string text = "Vytvořen tavlin, který bude uložen jako: \r" + fileName;
       FMessages.ShowMessage(text);
       return {TLoadResult::Missing, text};
     }

@@ -65,12 +65,12 @@ TSaveOutcome TTavlinWriter::Save(const std::string& fileName) {
     return failure;
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 &&
-      FMessages.MessageDlg("Soubor \"" + fileName + "\" existuje, prepsat ?",
+      FMessages.MessageDlg("Soubor \"" + fileName + "\" existuje, přepsat?",
                            TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo)) != mbYes)
     return {TSaveResult::Declined, {}};
   const TSaveOutcome written = WriteAndMarkSaved(fileName);
   if (written.Saved())
-    FMessages.MessageDlg("Soubor \"" + fileName + "\" byl ulozen.", TMsgDlgType::mtInformation,
+    FMessages.MessageDlg("Soubor \"" + fileName + "\" byl uložen.", TMsgDlgType::mtInformation,
                          Buttons(mbOK));
   return written;
 }

@@ -4,6 +4,7 @@
 
 #include "model/TSkupinaWalker.h"
 #include "model/TTavlinHistory.h"
+#include "platform/CodePage1250.h"
 #include "platform/MessageDialogs.h"
 #include "platform/Rounding.h"
 
@@ -80,9 +81,11 @@ void TTavlin::DissolveSkupina(TSkupina*& skupina) {
 
   // With no group left there is no main group to name.
   const TSkupina* main = FSkupiny == g ? g->Next : FSkupiny;
-  const std::string mainName = main ? main->Name.Str() : std::string("(zadna)");
-  ShowMessage("Skupina " + g->Name.Str() + " byla rozpustena,\rHlavniSkupina je nyni: " + mainName +
-              "\rrozpustena skupina byla vypustena z pameti.");
+  // The message is UTF-8; the names are kept in code page 1250.
+  const std::string mainName = main ? CodePage1250ToUtf8(main->Name.View()) : "(žádná)";
+  ShowMessage("Skupina " + CodePage1250ToUtf8(g->Name.View()) +
+              " byla rozpuštěna,\rHlavní skupina je nyní: " + mainName +
+              "\rrozpuštěná skupina byla vypuštěna z paměti.");
 
   DetachSkupina(g);
   skupina = nullptr;

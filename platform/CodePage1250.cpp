@@ -33,3 +33,27 @@ std::optional<uint8_t> UnicodeToCodePage1250(char16_t c) {
       return static_cast<uint8_t>(0x80 + i);
   return std::nullopt;
 }
+
+namespace {
+// A character of the code page lies below U+10000: two or three bytes.
+void AppendUtf8(std::string& out, char16_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+} // namespace
+
+std::string CodePage1250ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char ch : text)
+    AppendUtf8(out, CodePage1250ToUnicode(static_cast<uint8_t>(ch)));
+  return out;
+}

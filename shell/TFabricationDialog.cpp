@@ -112,7 +112,7 @@ void TFabricationDialog::WriteBtnClick() {
     MessageDlg(result.Error, TMsgDlgType::mtError, Buttons(mbOK));
     return;
   }
-  std::string text = "Podklady pro vyrobu byly zapsany do slozky " + options.OutDir + ":";
+  std::string text = "Podklady pro výrobu byly zapsány do složky " + options.OutDir + ":";
   for (const std::string& f : result.Files)
     text += "\r" + f;
   for (const std::string& w : result.Warnings)

@@ -16,9 +16,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSettings>
@@ -33,9 +35,14 @@
 
 namespace {
 
-const char* const OpenFilter = "Tavlin (*.TVL)|*.TVL|All files (*.*)|*.*";
+const char* const OpenFilter = "Plošný spoj Tavlin (*.TVL)|*.TVL|Všechny soubory (*.*)|*.*";
 const char* const SaveFilter =
-    "Plošný spoj Wessfar (*.TVL)|*.TVL|Plošný spoj ve formátu XML (*.XML)|*.XML";
+    "Plošný spoj Tavlin (*.TVL)|*.TVL|Plošný spoj ve formátu XML (*.XML)|*.XML";
+// The file dialogs show dates and their own texts in Czech; numbers elsewhere keep the
+// platform's form.
+void SpeakCzech(QFileDialog& dialog) {
+  dialog.setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+}
 
 QString U(const char* text) {
   return QString::fromUtf8(text);
@@ -48,7 +55,7 @@ TTavlinEditorForm* ReadDocument(const std::string& fileName, const std::string& 
     return new TTavlinEditorForm(fileName, readFrom);
   } catch (const std::exception& error) {
     const std::string& name = readFrom.empty() ? fileName : readFrom;
-    MessageDlg("Soubor \"" + name + "\" se nepodarilo nacist: " + error.what(),
+    MessageDlg("Soubor \"" + name + "\" se nepodařilo načíst: " + error.what(),
                TMsgDlgType::mtError, Buttons(mbOK));
     return nullptr;
   }
@@ -86,6 +93,9 @@ TTavlinMainForm::~TTavlinMainForm() {
 
 void TTavlinMainForm::FormCreate() {
   qApp->installEventFilter(this);
+  FGeometryTimer.setSingleShot(true);
+  FGeometryTimer.setInterval(500);
+  connect(&FGeometryTimer, &QTimer::timeout, this, &TTavlinMainForm::StoreGeometry);
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
     const bool interaction = manager.allowsInteraction();
     const bool ending = SessionEnding(interaction);
@@ -173,12 +183,12 @@ void TTavlinMainForm::UpdateMenuItems() {
                         WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
     item->setEnabled(anyChild);
   SaveBtn->setEnabled(anyChild);
-  // The print commands go with the save commands; "Aktuální" opens for its print command,
-  // while its close command stays without a use.
+  // The print commands go with the save commands; "Aktuální" opens for its print command and
+  // closes the active view.
   for (QAction* item : {PrintLayoutItem, PrintDialogItem, PrintItem, FileExportItem,
                         TiskAktualniItem, AktualniPohledItem->menuAction()})
     item->setEnabled(anyChild);
-  AktualniZavritItem->setEnabled(false);
+  AktualniZavritItem->setEnabled(TargetView() != nullptr);
   PrintBtn->setEnabled(anyChild);
   LayoutBtn->setEnabled(anyChild);
 
@@ -233,7 +243,7 @@ TTavlinEditorForm* TTavlinMainForm::ShowDocument(const std::string& fileName,
   // Shown as an empty board, a file of something else would be destroyed by the next save.
   if (!recovered && read == TLoadResult::NotABoard) {
     delete editor;
-    MessageDlg("Soubor \"" + fileName + "\" neni deska Tavlin.", TMsgDlgType::mtWarning,
+    MessageDlg("Soubor \"" + fileName + "\" není deska Tavlin.", TMsgDlgType::mtWarning,
                Buttons(mbOK));
     return nullptr;
   }
@@ -270,7 +280,7 @@ void TTavlinMainForm::StartRecovery(const QString& folder) {
   FAutosave = std::make_unique<TAutosave>(QFile::encodeName(folder).toStdString());
   // The user must know when the changes are not being kept.
   if (!FAutosave->IsOpen())
-    MessageDlg("Zalohy neulozenych zmen nelze ukladat do slozky \"" +
+    MessageDlg("Zálohy neuložených změn nelze ukládat do složky \"" +
                    QFile::encodeName(folder).toStdString() +
                    "\": " + FAutosave->Store().LastError(),
                TMsgDlgType::mtWarning, Buttons(mbOK));
@@ -327,11 +337,28 @@ void TTavlinMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (FSettings) {
-    FSettings->setValue(QStringLiteral("main/geometry"), saveGeometry());
-    FSettings->setValue(QStringLiteral("main/state"), saveState());
-  }
+  StoreGeometry();
   QMainWindow::closeEvent(event);
+}
+
+void TTavlinMainForm::StoreGeometry() {
+  if (!FSettings)
+    return;
+  FSettings->setValue(QStringLiteral("main/geometry"), saveGeometry());
+  FSettings->setValue(QStringLiteral("main/state"), saveState());
+  FSettings->sync();
+}
+
+// A moved or resized window is remembered soon after, not only at a clean exit, so that the
+// start after a crash finds it where it was.
+void TTavlinMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FGeometryTimer.start();
+}
+
+void TTavlinMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FGeometryTimer.start();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,6 +371,7 @@ void TTavlinMainForm::SetSettings(std::unique_ptr<QSettings> settings) {
     return;
   restoreGeometry(FSettings->value(QStringLiteral("main/geometry")).toByteArray());
   restoreState(FSettings->value(QStringLiteral("main/state")).toByteArray());
+  FGeometryTimer.stop(); // the restored place is no move of the user's
   std::vector<std::string> files;
   for (const QString& file : FSettings->value(QStringLiteral("recent/files")).toStringList())
     files.push_back(QFile::encodeName(file).toStdString());
@@ -393,7 +421,7 @@ void TTavlinMainForm::OpenRecentFile(const std::string& file) {
   if (!std::filesystem::exists(file, error)) {
     FRecent.Remove(file);
     StoreRecentFiles();
-    MessageDlg("Soubor \"" + file + "\" uz neexistuje, byl odebran ze seznamu.",
+    MessageDlg("Soubor \"" + file + "\" už neexistuje, byl odebrán ze seznamu.",
                TMsgDlgType::mtWarning, Buttons(mbOK));
     return;
   }
@@ -451,6 +479,7 @@ std::unique_ptr<QFileDialog> TTavlinMainForm::CreateOpenDialog() {
   // be saved under that name.
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilters(QtFilters(U(OpenFilter)));
+  SpeakCzech(*dialog);
   return dialog;
 }
 
@@ -463,6 +492,7 @@ std::unique_ptr<QFileDialog> TTavlinMainForm::CreateSaveDialog() {
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilters(QtFilters(U(SaveFilter)));
   dialog->setDefaultSuffix(QStringLiteral("TVL"));
+  SpeakCzech(*dialog);
   return dialog;
 }
 
@@ -622,6 +652,23 @@ void TTavlinMainForm::UpdateEditItems() {
   RedoBtn->setEnabled(EditRedoItem->isEnabled());
   RedoBtn->setToolTip(name("Znovu", redo));
   EditDeleteItem->setEnabled(TargetView() != nullptr);
+  AktualniZavritItem->setEnabled(TargetView() != nullptr);
+}
+
+void TTavlinMainForm::AktualniZavritItemClick() {
+  if (TTavlinPohledForm* view = TargetView())
+    view->close();
+}
+
+void TTavlinMainForm::HelpAboutItemClick() {
+  QMessageBox::about(
+      this, U("O programu Tavlin"),
+      U("<p><b>Tavlin %1</b></p><p>Editor jednovrstvých plošných spojů.</p>"
+        "<p>Licence MIT: program smíte používat, upravovat a šířit, i s úpravami, pokud "
+        "ponecháte oznámení o autorských právech a licenci. Je bez záruky.</p>"
+        "<p>Qt %2 (za běhu %3)</p>")
+          .arg(QCoreApplication::applicationVersion(), QStringLiteral(QT_VERSION_STR),
+               QString::fromLatin1(qVersion())));
 }
 
 void TTavlinMainForm::EditUndoItemClick() {

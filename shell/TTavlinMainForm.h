@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -134,6 +135,8 @@ public:
   QAction* WindowMinimizeItem = nullptr;
   QMenu* Help1 = nullptr;
   QAction* HelpAboutItem = nullptr;
+  void HelpAboutItemClick();
+  void AktualniZavritItemClick();
 
   QWidget* SpeedPanel = nullptr;
   QToolButton* NewBtn = nullptr;
@@ -156,6 +159,8 @@ protected:
   // The application's hint: the long hint of any window's control under the mouse.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   // The window layout, in TTavlinMainFormLayout.cpp: the tool bar, the document area, the
@@ -191,6 +196,9 @@ private:
   QList<QAction*> FWindowListItems;
   std::unique_ptr<TAutosave> FAutosave;
   std::unique_ptr<QSettings> FSettings;
+  // Stores the window's place a moment after the user last moved or resized it.
+  QTimer FGeometryTimer;
+  void StoreGeometry();
   TRecentFiles FRecent;
   QList<QAction*> FRecentItems;
   std::unique_ptr<TPrintCommands> FPrint;

@@ -63,7 +63,7 @@ void TTavlinMainForm::CreateMenus() {
   CreateEditMenu();
   CreatePohledMenu();
   CreateWindowMenu();
-  Help1 = AddMenu(menuBar(), "&Nápověda", "Help topics");
+  Help1 = AddMenu(menuBar(), "&Nápověda", "Příručka a údaje o programu");
   // The manual from its contents. F1, which the item shows, opens it in every window at the
   // page about that window: the application's help key takes the key before any shortcut.
   QAction* manual = AddItem(Help1, "&Příručka", "Otevře příručku programu");
@@ -73,11 +73,12 @@ void TTavlinMainForm::CreateMenus() {
     if (auto* app = qobject_cast<TTavlinApplication*>(qApp))
       app->HelpKey().ShowPage(QStringLiteral("index.html"));
   });
-  HelpAboutItem = AddItem(Help1, "&About", "", false);
+  HelpAboutItem = AddItem(Help1, "&O programu", "Verze, licence a knihovna Qt programu");
+  connect(HelpAboutItem, &QAction::triggered, this, &TTavlinMainForm::HelpAboutItemClick);
 }
 
 void TTavlinMainForm::CreateFileMenu() {
-  File1 = AddMenu(menuBar(), "&Soubor", "File related commands");
+  File1 = AddMenu(menuBar(), "&Soubor", "Práce se soubory desek");
   FileNewItem = AddItem(File1, "&Nový", "Vytvoří nový tavlin");
   FileOpenItem = AddItem(File1, "&Otevřít...", "Otevře existující tavlin");
   FileCloseItem = AddItem(File1, "&Zavřít", "Zavře aktuální tavlin", false);
@@ -93,7 +94,7 @@ void TTavlinMainForm::CreateFileMenu() {
                             "Zapíše soubory Gerber a vrtání pro výrobu desky", false);
   connect(FabricationItem, &QAction::triggered, this, &TTavlinMainForm::FabricationItemClick);
   N1 = File1->addSeparator();
-  FileExitItem = AddItem(File1, "E&xit", "Ukončí program");
+  FileExitItem = AddItem(File1, "&Konec", "Ukončí program");
 
   connect(FileNewItem, &QAction::triggered, this, &TTavlinMainForm::FileNewItemClick);
   connect(FileOpenItem, &QAction::triggered, this, &TTavlinMainForm::FileOpenItemClick);
@@ -140,13 +141,14 @@ void TTavlinMainForm::CreateEditMenu() {
 }
 
 void TTavlinMainForm::CreatePohledMenu() {
-  PohledItem = AddMenu(menuBar(), "&Pohled", "");
+  PohledItem = AddMenu(menuBar(), "&Pohled", "Pohledy na desku");
   NovyPohledItem = AddItem(PohledItem, "&Nový", "Přidá nový pohled");
   AktualniPohledItem = PohledItem->addMenu(U("&Aktuální"));
   AktualniPohledItem->menuAction()->setEnabled(false);
   TiskAktualniItem = AddItem(AktualniPohledItem, "&Tisk", "Vytiskne aktuální pohled");
   AktualniZavritItem = AddItem(AktualniPohledItem, "&Zavřít", "Zavře aktuální pohled");
   connect(NovyPohledItem, &QAction::triggered, this, &TTavlinMainForm::PridatPohledBtnClick);
+  connect(AktualniZavritItem, &QAction::triggered, this, &TTavlinMainForm::AktualniZavritItemClick);
 }
 
 void TTavlinMainForm::CreateWindowMenu() {

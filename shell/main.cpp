@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   TTavlinApplication app(argc, argv);
+  QApplication::setApplicationVersion(QStringLiteral(TAVLIN_VERSION));
   QApplication::setWindowIcon(TSpeedButtonIcons::Program());
   TQtMessageHandler messages;
   TMessageHandlerScope messageScope(messages);

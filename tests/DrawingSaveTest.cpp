@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string CannotCreate(const std::string& file) {
-  return "Neni mozne vytvorit soubor \"" + file + "\"";
+  return "Není možné vytvořit soubor \"" + file + "\"";
 }
 
 std::set<std::string> NamesIn(const fs::path& folder) {

@@ -78,7 +78,7 @@ TEST(PngWriter, FailuresSayWhy) {
   const TTestPicture picture(20, 10, 3, 1);
   const std::string missing = dir.File("no-such-folder/picture.png");
   EXPECT_EQ(picture.Failure(missing),
-            "Neni mozne vytvorit soubor \"" + missing + "\" (No such file or directory)");
+            "Není možné vytvořit soubor \"" + missing + "\" (No such file or directory)");
   // A device is never written, as a board save never writes one.
-  EXPECT_EQ(picture.Failure("/dev/full"), "Neni mozne vytvorit soubor \"/dev/full\"");
+  EXPECT_EQ(picture.Failure("/dev/full"), "Není možné vytvořit soubor \"/dev/full\"");
 }

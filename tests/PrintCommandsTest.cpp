@@ -246,7 +246,7 @@ TEST_F(PrintCommandsTest, ExportWritesTheChosenFormatOrSaysWhy) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   EXPECT_FALSE(FForm->PrintCommands().ExportDocument(*editor, fifo));
   ASSERT_EQ(FMessages.Messages().size(), 1u);
-  EXPECT_NE(FMessages.Messages()[0].Text.find("Neni mozne vytvorit soubor \"" + fifo + "\""),
+  EXPECT_NE(FMessages.Messages()[0].Text.find("Není možné vytvořit soubor \"" + fifo + "\""),
             std::string::npos);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
   // Under a file size limit the old drawing stays whole and the message says why.

@@ -40,7 +40,7 @@ TEST(ProgramSaveLimit, ASaveBeyondTheLimitFailsAndTheProgramLivesOn) {
     const TSaveResult result = editor.SaveDocument(file);
     const bool warned =
         !messages.Messages().empty() &&
-        messages.Messages().back().Text == "Neni mozne vytvorit soubor \"" + file + "\"";
+        messages.Messages().back().Text == "Není možné vytvořit soubor \"" + file + "\"";
     _exit(result == TSaveResult::Failed && warned ? 0 : 1);
   }
   int status = 0;

@@ -40,7 +40,7 @@ const char* const Board =
     "<TAVLIN><NAZEV>Deska</NAZEV><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>";
 
 std::string Question(const std::string& path) {
-  return "Obnovit neulozene zmeny dokumentu \"" + path + "\"?";
+  return "Obnovit neuložené změny dokumentu \"" + path + "\"?";
 }
 
 // The program's side: opens the board, adds a connected point with the space bar in a view
@@ -196,7 +196,7 @@ TEST_F(RecoveryKillTest, ACopyIsOfferedOnlyWhenItReadsAsABoard) {
   }
   ASSERT_FALSE(copy.empty());
   const std::string notABoard = "Soubor \"" + copy +
-                                "\" neni deska Tavlin.\nZáloha neuložených změn dokumentu \"" +
+                                "\" není deska Tavlin.\nZáloha neuložených změn dokumentu \"" +
                                 BoardPath() + "\" se nedá obnovit. Smazat ji?";
   WriteFile(copy, "\x7f"
                   "ELF garbage, no board at all");
@@ -230,7 +230,7 @@ TEST_F(RecoveryKillTest, ACopyIsOfferedOnlyWhenItReadsAsABoard) {
   form.StartRecovery(RecoveryFolder());
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
-            "Obnovit neulozene zmeny dokumentu \"" + BoardPath() +
+            "Obnovit neuložené změny dokumentu \"" + BoardPath() +
                 "\"?\\nAno: smazat vse\"?\nZáloha je neúplná (končí dřív než deska): obnoví se "
                 "jen to, co se z ní dalo načíst.");
   ASSERT_EQ(form.EditorWindows().size(), 1);

@@ -57,10 +57,10 @@ const TUser NobodyUser{Nobody, Nobody, {Nobody}};
 constexpr int CannotSwitch = 77;
 
 std::string Saved(const std::string& file) {
-  return "Soubor \"" + file + "\" byl ulozen.";
+  return "Soubor \"" + file + "\" byl uložen.";
 }
 std::string CannotCreate(const std::string& file) {
-  return "Neni mozne vytvorit soubor \"" + file + "\"";
+  return "Není možné vytvořit soubor \"" + file + "\"";
 }
 
 // Saves, answering Yes to the question; returns every message shown.
@@ -395,7 +395,7 @@ TEST_F(SafeSaveTest, AReadOnlyFolderIsNamed) {
   WriteFile(file, oldText);
   ASSERT_EQ(chmod(file.c_str(), 0666), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  const std::string message = "Do slozky \"" + folder + "\" neni mozne zapisovat";
+  const std::string message = "Do složky \"" + folder + "\" není možné zapisovat";
   const auto check = [&] {
     return Save(*board, file).back() == message && Save(*board, newFile).back() == message &&
                    ReadFile(file) == oldText && !fs::exists(newFile)

@@ -57,9 +57,9 @@ pid_t SaveInChild(TTavlin& t, const std::string& file, Prepare prepare) {
     return child;
   prepare();
   const std::string last = Save(t, file);
-  if (last == "Soubor \"" + file + "\" byl ulozen.")
+  if (last == "Soubor \"" + file + "\" byl uložen.")
     _exit(SavedExit);
-  _exit(last == "Neni mozne vytvorit soubor \"" + file + "\"" ? WarnedExit : 1);
+  _exit(last == "Není možné vytvořit soubor \"" + file + "\"" ? WarnedExit : 1);
 }
 
 // Dates the file back two hours, past the age at which a leftover counts as stale.
@@ -81,9 +81,9 @@ protected:
   void SetUp() override {
     board = Board(25000, 2);
     // The new text, as the board saves it; the old one is a smaller board of other content.
-    ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
+    ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl uložen.");
     newBytes = ReadFile(target);
-    ASSERT_EQ(Save(*Board(18000, 1), target), "Soubor \"" + target + "\" byl ulozen.");
+    ASSERT_EQ(Save(*Board(18000, 1), target), "Soubor \"" + target + "\" byl uložen.");
     oldBytes = ReadFile(target);
     ASSERT_GT(newBytes.size(), size_t(3) << 19); // more than the writer's 1 MiB buffer
     ASSERT_NE(oldBytes, newBytes);
@@ -146,7 +146,7 @@ TEST_F(SaveFailureTest, AWriteFailingAtAnyOffsetKeepsTheOldFile) {
 TEST_F(SaveFailureTest, ASaveKilledAtAnyMomentKeepsOneWholeVersion) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Save(*board, dir.File("timing.tvl")),
-            "Soubor \"" + dir.File("timing.tvl") + "\" byl ulozen.");
+            "Soubor \"" + dir.File("timing.tvl") + "\" byl uložen.");
   const auto saveTime = std::chrono::steady_clock::now() - start;
   std::filesystem::remove(dir.File("timing.tvl"));
 
@@ -169,13 +169,13 @@ TEST_F(SaveFailureTest, ASaveKilledAtAnyMomentKeepsOneWholeVersion) {
   RecordProperty("killed_with_old", killedWithOld);
   RecordProperty("killed_with_new", killedWithNew);
 
-  ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
+  ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl uložen.");
   EXPECT_EQ(ReadFile(target), newBytes);
   const std::set<std::string> leftovers = FilesIn(dir.Path());
   for (const std::string& name : leftovers)
     if (name != "board.tvl")
       MakeOld(dir.File(name));
-  ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl ulozen.");
+  ASSERT_EQ(Save(*board, target), "Soubor \"" + target + "\" byl uložen.");
   EXPECT_EQ(FilesIn(dir.Path()), std::set<std::string>{"board.tvl"});
 }
 
@@ -224,7 +224,7 @@ TEST(StaleTemporaryFiles, OnlyOldUnlockedOnesOfFinishedProcessesAreRemoved) {
 
   auto t = NewEmptyTavlin();
   ASSERT_EQ(Save(*t, dir.File("board.tvl")),
-            "Soubor \"" + dir.File("board.tvl") + "\" byl ulozen.");
+            "Soubor \"" + dir.File("board.tvl") + "\" byl uložen.");
 
   std::set<std::string> expected = {"board.tvl"};
   for (const TCase& c : cases)

@@ -221,12 +221,12 @@ TEST_F(TFabricationOutputTest, RefusesWhatCannotBeMadeWithAReason) {
        [](auto& o, auto& t) {
          t.CreateSkupinaAfter(t.GetSkupiny(), "Prazdna"), o.ProfileGroup = "Prazdna";
        },
-       "nema zadny obrys"},
+       "nemá žádný obrys"},
       {"slash in the name", [](auto& o, auto&) { o.BaseName = "a/b"; }, "a/b"},
       {"name not UTF-8", [](auto& o, auto&) { o.BaseName = "\xC8"; }, "UTF-8"},
       {"no folder to put it beside", [](auto& o, auto&) { o.OutDir = "/nonexistent-tavlin/x/y"; },
        "/nonexistent-tavlin/x"},
-      {"output is a file", [](auto& o, auto&) { WriteFile(o.OutDir, "a file"); }, "neni slozka"},
+      {"output is a file", [](auto& o, auto&) { WriteFile(o.OutDir, "a file"); }, "není složka"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -239,7 +239,7 @@ TEST_F(TFabricationOutputTest, RefusesWhatCannotBeMadeWithAReason) {
   }
   SetUp();
   const auto empty = NewEmptyTavlin();
-  EXPECT_NE(TFabricationOutput::Write(*empty, FOptions).Error.find("prazdna"), std::string::npos);
+  EXPECT_NE(TFabricationOutput::Write(*empty, FOptions).Error.find("prázdná"), std::string::npos);
 }
 
 TEST_F(TFabricationOutputTest, FindsAProfileGroupByItsNameInUtf8AndTakesTheGroupsBelowIt) {

@@ -60,8 +60,8 @@ TEST(QtMessageHandlerTest, AnswerIsThePressedButtonOrTheEscapeButton) {
 }
 
 TEST(QtMessageHandlerTest, TextShowsFileNamesInUtf8AndGroupNamesInCodePage1250) {
-  EXPECT_EQ(TQtMessageHandler::MessageText("Soubor \"d\xC5\xA1.tvl\" byl ulozen."),
-            QString::fromUtf8("Soubor \"dš.tvl\" byl ulozen."));
+  EXPECT_EQ(TQtMessageHandler::MessageText("Soubor \"d\xC5\xA1.tvl\" byl uložen."),
+            QString::fromUtf8("Soubor \"dš.tvl\" byl uložen."));
   EXPECT_EQ(TQtMessageHandler::MessageText("Skupina \x9A\xE8 byla rozpustena,\rdalsi"),
             QString::fromUtf8("Skupina šč byla rozpustena,\ndalsi"));
 }

@@ -100,7 +100,7 @@ TEST_F(EditorFormTest, NewDocumentTellsItsFileNameAndShowsAnEmptyTree) {
   auto editor = NewEditor();
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
-            "Vytvoren tavlin, ktery bude ulozen jako: \r" + FDir.File("NONAME1"));
+            "Vytvořen tavlin, který bude uložen jako: \r" + FDir.File("NONAME1"));
   EXPECT_EQ(testing_support::ShownCaption(editor.get()), QStringLiteral("NONAME1 ()"));
   EXPECT_EQ(editor->TreeView->topLevelItemCount(), 0);
   EXPECT_EQ(Panels(*editor), (Texts{"0 bodů", "0 spojů", "0 obrysů", "0 skupin", "0 načtených"}));
@@ -330,8 +330,8 @@ TEST_F(EditorFormTest, DissolveShowsItsMessageAndPutsTheChildrenInItsPlace) {
   editor->DissolveBtnClick();
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_TRUE(FMessages.Messages()[0].Plain);
-  EXPECT_EQ(FMessages.Messages()[0].Text, "Skupina B byla rozpustena,\rHlavniSkupina je nyni: "
-                                          "A\rrozpustena skupina byla vypustena z pameti.");
+  EXPECT_EQ(FMessages.Messages()[0].Text, "Skupina B byla rozpuštěna,\rHlavní skupina je nyní: "
+                                          "A\rrozpuštěná skupina byla vypuštěna z paměti.");
   QStringList order;
   for (int i = 0; i < editor->TreeView->topLevelItemCount(); ++i)
     order << editor->TreeView->topLevelItem(i)->text(0);

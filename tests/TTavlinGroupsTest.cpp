@@ -121,8 +121,8 @@ TEST_F(GroupsTest, DissolvingPutsTheChildrenInItsPlace) {
   EXPECT_EQ(t.GetObrysCount(), 1);
   EXPECT_TRUE(t.IsModified());
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].Text, "Skupina G byla rozpustena,\rHlavniSkupina je nyni: P\r"
-                                         "rozpustena skupina byla vypustena z pameti.");
+  EXPECT_EQ(messages.Messages()[0].Text, "Skupina G byla rozpuštěna,\rHlavní skupina je nyní: P\r"
+                                         "rozpuštěná skupina byla vypuštěna z paměti.");
   EXPECT_TRUE(messages.Messages()[0].Plain);
   EXPECT_INVARIANTS(t);
 }
@@ -148,8 +148,8 @@ TEST_F(GroupsTest, DissolvingAChildlessRootGroupNamesTheNewHead) {
   EXPECT_EQ(p->Skupina, nullptr);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].Text,
-            "Skupina Prvni byla rozpustena,\rHlavniSkupina je nyni: Druha\r"
-            "rozpustena skupina byla vypustena z pameti.");
+            "Skupina Prvni byla rozpuštěna,\rHlavní skupina je nyní: Druha\r"
+            "rozpuštěná skupina byla vypuštěna z paměti.");
   EXPECT_INVARIANTS(t);
 }
 
@@ -160,9 +160,9 @@ TEST_F(GroupsTest, DissolvingTheOnlyGroupSaysNoGroupIsLeft) {
   EXPECT_EQ(t.GetSkupinaCount(), 0);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].Text, "Skupina " + std::string(64, 'n') +
-                                             " byla rozpustena,\rHlavniSkupina je nyni: "
-                                             "(zadna)\rrozpustena skupina byla vypustena z "
-                                             "pameti.");
+                                             " byla rozpuštěna,\rHlavní skupina je nyní: "
+                                             "(žádná)\rrozpuštěná skupina byla vypuštěna z "
+                                             "paměti.");
   TSkupina* none = nullptr;
   t.DissolveSkupina(none);
   EXPECT_EQ(messages.Messages().size(), 1u);

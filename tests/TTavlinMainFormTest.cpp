@@ -106,11 +106,11 @@ protected:
   // Commands whose state never changes: enabled ones first.
   void ExpectFixedCommandStates() const {
     TTavlinMainForm& f = *FForm;
-    for (QAction* item : {f.FileNewItem, f.FileOpenItem, f.FileExitItem})
+    for (QAction* item : {f.FileNewItem, f.FileOpenItem, f.FileExitItem, f.HelpAboutItem})
       EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     EXPECT_TRUE(f.NewBtn->isEnabled());
     EXPECT_TRUE(f.OpenBtn->isEnabled());
-    for (QAction* item : {f.AktualniZavritItem, f.HelpAboutItem})
+    for (QAction* item : {f.AktualniZavritItem}) // no view is open
       EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     EXPECT_FALSE(f.SloucitBtn->isEnabled());
     // It holds the manual (tested with the help window, in manual_test).
@@ -135,7 +135,7 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
   };
   TTavlinMainForm& f = *FForm;
   const Item items[] = {
-      {f.File1->menuAction(), "&Soubor", "File related commands"},
+      {f.File1->menuAction(), "&Soubor", "Práce se soubory desek"},
       {f.FileNewItem, "&Nový", "Vytvoří nový tavlin"},
       {f.FileOpenItem, "&Otevřít...", "Otevře existující tavlin"},
       {f.FileCloseItem, "&Zavřít", "Zavře aktuální tavlin"},
@@ -146,13 +146,13 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
       {f.PrintItem, "Tiskni !", "Spustí tisk tavlinu"},
       {f.FileExportItem, "&Exportovat...",
        "Uloží desku ve skutečné velikosti jako PDF, SVG nebo PNG"},
-      {f.FileExitItem, "E&xit", "Ukončí program"},
+      {f.FileExitItem, "&Konec", "Ukončí program"},
       {f.EditMenu->menuAction(), "Úpr&avy", "Úpravy dokumentu"},
       {f.EditUndoItem, "&Zpět", "Vrátí zpět poslední úpravu dokumentu"},
       {f.EditRedoItem, "Z&novu", "Znovu provede vrácenou úpravu dokumentu"},
       {f.EditDeleteItem, "&Smazat označené",
        "Smaže označené objekty v aktuálním pohledu (klávesa Delete)"},
-      {f.PohledItem->menuAction(), "&Pohled", ""},
+      {f.PohledItem->menuAction(), "&Pohled", "Pohledy na desku"},
       {f.NovyPohledItem, "&Nový", "Přidá nový pohled"},
       {f.AktualniPohledItem->menuAction(), "&Aktuální", ""},
       {f.TiskAktualniItem, "&Tisk", "Vytiskne aktuální pohled"},
@@ -162,8 +162,8 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
       {f.WindowTileItem, "&Vedle sebe", "Rozmístí okna po ploše vedle sebe"},
       {f.WindowArrangeItem, "&Uspořádat", "Uspořádá okna"},
       {f.WindowMinimizeItem, "&Minimalizovat vše", "Minimalizuje všechna okna"},
-      {f.Help1->menuAction(), "&Nápověda", "Help topics"},
-      {f.HelpAboutItem, "&About", ""},
+      {f.Help1->menuAction(), "&Nápověda", "Příručka a údaje o programu"},
+      {f.HelpAboutItem, "&O programu", "Verze, licence a knihovna Qt programu"},
   };
   for (const Item& item : items) {
     EXPECT_EQ(item.Action->text(), U(item.Caption));
@@ -178,7 +178,7 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
   EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
                                U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
-                               "&Exportovat...", U("Podklady pro &výrobu..."), "-", "E&xit"}));
+                               "&Exportovat...", U("Podklady pro &výrobu..."), "-", U("&Konec")}));
 }
 
 TEST_F(MainFormTest, ToolButtonsSplitTheirHintsAndHavePictures) {
@@ -294,7 +294,7 @@ TEST_F(MainFormTest, AReadErrorPartWayIsReportedAndOpensNoWindow) {
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtError);
   EXPECT_EQ(
-      FMessages.Messages()[0].Text.rfind("Soubor \"/proc/self/mem\" se nepodarilo nacist: ", 0),
+      FMessages.Messages()[0].Text.rfind("Soubor \"/proc/self/mem\" se nepodařilo načíst: ", 0),
       0u);
   EXPECT_TRUE(FForm->EditorWindows().isEmpty());
   EXPECT_EQ(DocumentCommandStates(), AllOff);
@@ -368,10 +368,13 @@ TEST_F(MainFormTest, FileDialogsOfferTheDocumentFilters) {
   EXPECT_EQ(TTavlinMainForm::QtFilters("Both|*.A;*.B"), QStringList({"Both (*.A *.B)"}));
 
   std::unique_ptr<QFileDialog> open = FForm->CreateOpenDialog();
-  EXPECT_EQ(open->nameFilters(), QStringList({"Tavlin (*.TVL)", "All files (*)"}));
+  EXPECT_EQ(open->nameFilters(),
+            QStringList({U("Plošný spoj Tavlin (*.TVL)"), U("Všechny soubory (*)")}));
+  EXPECT_EQ(open->locale().language(), QLocale::Czech);
   std::unique_ptr<QFileDialog> save = FForm->CreateSaveDialog();
-  EXPECT_EQ(save->nameFilters(), QStringList({U("Plošný spoj Wessfar (*.TVL)"),
+  EXPECT_EQ(save->nameFilters(), QStringList({U("Plošný spoj Tavlin (*.TVL)"),
                                               U("Plošný spoj ve formátu XML (*.XML)")}));
+  EXPECT_EQ(save->locale().language(), QLocale::Czech);
   EXPECT_EQ(save->defaultSuffix(), QStringLiteral("TVL"));
   EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
   EXPECT_TRUE(save->testOption(QFileDialog::DontConfirmOverwrite));
@@ -517,7 +520,7 @@ TEST_F(MainFormTest, AFileThatIsNotABoardIsRefusedAndAnEmptyFileOpens) {
   EXPECT_EQ(FForm->OpenDocumentWindow(FDir.File("program.c").c_str()), nullptr);
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
-            "Soubor \"" + FDir.File("program.c") + "\" neni deska Tavlin.");
+            "Soubor \"" + FDir.File("program.c") + "\" není deska Tavlin.");
   EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtWarning);
   EXPECT_TRUE(FForm->EditorWindows().isEmpty());
   EXPECT_EQ(DocumentCommandStates(), AllOff);
@@ -598,7 +601,7 @@ TEST_F(MainFormTest, ARecoveryFolderThatCannotBeUsedIsReported) {
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtWarning);
   EXPECT_EQ(
-      FMessages.Messages()[0].Text.rfind("Zalohy neulozenych zmen nelze ukladat do slozky \"" +
+      FMessages.Messages()[0].Text.rfind("Zálohy neuložených změn nelze ukládat do složky \"" +
                                              FDir.File("file/recovery") + "\": ",
                                          0),
       0u);
@@ -754,7 +757,7 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   EXPECT_EQ(file, QStringList({U("&Nový"), U("&Otevřít..."), U("&Zavřít"), U("&Uložit"),
                                U("Uložit j&ako..."), "-", U("Ná&hled..."), "&Tisk...", "Tiskni !",
                                "&Exportovat...", U("Podklady pro &výrobu..."), "-", "&1 c.tvl",
-                               "&2 b.tvl", "&3 a.tvl", "-", "E&xit"}));
+                               "&2 b.tvl", "&3 a.tvl", "-", U("&Konec")}));
   EXPECT_EQ(next->File1->actions()[13]->statusTip(), QString::fromStdString(FDir.File("b.tvl")));
   next->File1->actions()[13]->trigger();
   ASSERT_EQ(next->EditorWindows().size(), 1);
@@ -768,11 +771,61 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   next->File1->actions()[14]->trigger(); // "&3 a.tvl", now that b.tvl went first
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Text,
-            "Soubor \"" + FDir.File("a.tvl") + "\" uz neexistuje, byl odebran ze seznamu.");
+            "Soubor \"" + FDir.File("a.tvl") + "\" už neexistuje, byl odebrán ze seznamu.");
   EXPECT_EQ(next->RecentFiles().Files(),
             (std::vector<std::string>{FDir.File("b.tvl"), FDir.File("c.tvl")}));
   FMessages.Answer(mbNo);
   next.reset();
+}
+
+} // namespace
+
+namespace {
+
+// "O programu" names the version, the licence and Qt; "Pohled > Aktuální > Zavřít" closes the
+// active view; a view of a board without a name is captioned with its file's name.
+TEST_F(MainFormTest, AboutBoxAndTheActiveViewsCloseCommand) {
+  QString about;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    about = box->text();
+    box->accept();
+  });
+  FForm->HelpAboutItem->trigger();
+  EXPECT_TRUE(about.contains(QStringLiteral("MIT"))) << about.toStdString();
+  EXPECT_TRUE(about.contains(QString::fromLatin1(qVersion()))) << about.toStdString();
+
+  WriteFile(FDir.File("bez.tvl"), "<TAVLIN><SKUPINA><NAZEV>A</NAZEV></SKUPINA></TAVLIN>");
+  FForm->OpenDocumentWindow(FDir.File("bez.tvl").c_str());
+  FForm->PridatPohledBtnClick();
+  TTavlinPohledForm* view = FForm->ActiveEditor()->GetAsistent()->GetPohledy()->Form;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  EXPECT_EQ(testing_support::ShownCaption(view), QStringLiteral("Pohled: bez.tvl"));
+  FForm->UpdateEditItems();
+  EXPECT_TRUE(FForm->AktualniZavritItem->isEnabled());
+  const QPointer<TTavlinPohledForm> alive(view);
+  FForm->AktualniZavritItem->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+}
+
+// The main window's place is remembered as soon as it is moved, so that a start after a crash
+// (no clean exit) finds it there.
+TEST_F(MainFormTest, TheWindowsPlaceIsRememberedWhenItChanges) {
+  const QString ini = QString::fromStdString(FDir.File("geometry.ini"));
+  FForm->SetSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+  FForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+  FForm->setGeometry(40, 50, 700, 500);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("main/geometry"));
+      },
+      3000));
+  auto next = std::make_unique<TTavlinMainForm>(); // as after a crash: FForm never closed
+  next->SetSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+  EXPECT_EQ(next->size(), QSize(700, 500));
 }
 
 } // namespace

@@ -422,7 +422,7 @@ TEST_F(PohledFormTest, StatusBarShowsPositionsAndTheActiveGroup) {
   Move(f, empty);
   EXPECT_EQ(f->StatusPanels[0]->text(), Position(-20000, -10000));
   EXPECT_EQ(f->StatusPanels[1]->text(), "- : -");
-  EXPECT_EQ(f->StatusPanels[2]->text(), "Zadna skupina ve vyberu");
+  EXPECT_EQ(f->StatusPanels[2]->text(), "Žádná skupina ve výběru");
   EXPECT_EQ(f->StatusPanels[1]->frameShadow(), QFrame::Sunken);
 
   const QPoint at = At(f, 30000, 20000);

@@ -467,7 +467,7 @@ TEST(TavlinFileOutcome, ReadsAndSavesSayWhatHappenedAndWhy) {
   EXPECT_EQ(t.GetLoadOutcome().Reason, current.Messages().back().Text);
   const std::string folder = dir.Path().string();
   EXPECT_EQ(TTavlin(folder).GetLoadOutcome().Reason,
-            "Soubor \"" + folder + "\" se nepodarilo nacist.");
+            "Soubor \"" + folder + "\" se nepodařilo načíst.");
   current.Clear();
 
   TRecordingMessageHandler given;
@@ -479,7 +479,7 @@ TEST(TavlinFileOutcome, ReadsAndSavesSayWhatHappenedAndWhy) {
   const std::string missing = dir.File("no-such-folder/a.tvl");
   const TSaveOutcome failed = t.SaveToFile(missing, given);
   EXPECT_EQ(failed.Result, TSaveResult::Failed);
-  EXPECT_EQ(failed.Reason, "Neni mozne vytvorit soubor \"" + missing + "\"");
+  EXPECT_EQ(failed.Reason, "Není možné vytvořit soubor \"" + missing + "\"");
   EXPECT_EQ(given.Messages().back().Text, failed.Reason);
   EXPECT_EQ(given.Messages().size(), 3u); // saved, the question, the failure
   EXPECT_TRUE(current.Messages().empty());

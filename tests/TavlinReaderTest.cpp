@@ -244,7 +244,7 @@ TEST_F(ReaderTest, MissingFileMakesANewDocument) {
   TTavlin t(file);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_TRUE(messages.Messages()[0].Plain);
-  EXPECT_EQ(messages.Messages()[0].Text, "Vytvoren tavlin, ktery bude ulozen jako: \r" + file);
+  EXPECT_EQ(messages.Messages()[0].Text, "Vytvořen tavlin, který bude uložen jako: \r" + file);
   EXPECT_EQ(Dump(t), Empty);
   EXPECT_EQ(t.GetFileName(), file);
   EXPECT_FALSE(t.IsModified());
@@ -255,7 +255,7 @@ TEST_F(ReaderTest, AFolderCannotBeRead) {
   TMessageHandlerScope scope(messages);
   TTavlin t(folder);
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].Text, "Soubor \"" + folder + "\" se nepodarilo nacist.");
+  EXPECT_EQ(messages.Messages()[0].Text, "Soubor \"" + folder + "\" se nepodařilo načíst.");
   EXPECT_EQ(messages.Messages()[0].Type, TMsgDlgType::mtWarning);
   EXPECT_EQ(messages.Messages()[0].Buttons, Buttons(mbOK));
   EXPECT_EQ(Dump(t), Empty);

@@ -40,10 +40,10 @@ TEST_F(ToolTest, InfoPrintsTheDocumentsLines) {
 
   EXPECT_EQ(Run("info missing.tvl"), 1);
   EXPECT_EQ(out, "");
-  EXPECT_NE(err.find("Vytvoren tavlin, ktery bude ulozen jako: \nmissing.tvl"), std::string::npos);
+  EXPECT_NE(err.find("Vytvořen tavlin, který bude uložen jako: \nmissing.tvl"), std::string::npos);
 
   EXPECT_EQ(Run("info ."), 1);
-  EXPECT_NE(err.find("Soubor \".\" se nepodarilo nacist."), std::string::npos);
+  EXPECT_NE(err.find("Soubor \".\" se nepodařilo načíst."), std::string::npos);
 }
 
 TEST_F(ToolTest, ConvertWritesAndAsksBeforeReplacing) {
@@ -51,11 +51,11 @@ TEST_F(ToolTest, ConvertWritesAndAsksBeforeReplacing) {
   // The example read back has its lists reversed, so the points are renumbered.
   const std::string first = ReadFile(dir.File("out.tvl"));
   EXPECT_NE(first.find("   3(2540.0,5080.0,800.0,3000.0,0);\r\n"), std::string::npos);
-  EXPECT_NE(err.find("Soubor \"out.tvl\" byl ulozen."), std::string::npos);
+  EXPECT_NE(err.find("Soubor \"out.tvl\" byl uložen."), std::string::npos);
 
   WriteFile(dir.File("out.tvl"), "old");
   EXPECT_EQ(Run("convert '" + Example + "' out.tvl"), 1);
-  EXPECT_NE(err.find("Soubor \"out.tvl\" existuje, prepsat ?"), std::string::npos);
+  EXPECT_NE(err.find("Soubor \"out.tvl\" existuje, přepsat?"), std::string::npos);
   EXPECT_EQ(ReadFile(dir.File("out.tvl")), "old");
 
   EXPECT_EQ(Run("convert --force '" + Example + "' out.tvl"), 0);
@@ -65,7 +65,7 @@ TEST_F(ToolTest, ConvertWritesAndAsksBeforeReplacing) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("other.tvl")));
 
   EXPECT_EQ(Run("convert '" + Example + "' no-such-folder/out.tvl"), 1);
-  EXPECT_NE(err.find("Neni mozne vytvorit soubor \"no-such-folder/out.tvl\""), std::string::npos);
+  EXPECT_NE(err.find("Není možné vytvořit soubor \"no-such-folder/out.tvl\""), std::string::npos);
 }
 
 TEST_F(ToolTest, ArgumentsNotUnderstood) {

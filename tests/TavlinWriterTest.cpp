@@ -146,7 +146,7 @@ TEST_F(WriterTest, ExampleIsWrittenByteForByte) {
   EXPECT_EQ(ReadFile(file), ExampleText);
   EXPECT_EQ(ReadFile(std::string(TAVLIN_EXAMPLES) + "/deska.tvl"), ExampleText);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].Text, "Soubor \"" + file + "\" byl ulozen.");
+  EXPECT_EQ(messages[0].Text, "Soubor \"" + file + "\" byl uložen.");
   EXPECT_EQ(messages[0].Type, TMsgDlgType::mtInformation);
   EXPECT_EQ(messages[0].Buttons, Buttons(mbOK));
   EXPECT_EQ(t->GetVerze(), 2);
@@ -200,7 +200,7 @@ TEST_F(WriterTest, OverwriteQuestion) {
     TMessageHandlerScope scope(recorder);
     t->SaveToFile(file);
     ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_EQ(recorder.Messages()[0].Text, "Soubor \"" + file + "\" existuje, prepsat ?");
+    EXPECT_EQ(recorder.Messages()[0].Text, "Soubor \"" + file + "\" existuje, přepsat?");
     EXPECT_EQ(recorder.Messages()[0].Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(recorder.Messages()[0].Buttons, Buttons(mbYes) | Buttons(mbNo));
   }
@@ -209,7 +209,7 @@ TEST_F(WriterTest, OverwriteQuestion) {
   EXPECT_EQ(t->GetVerze(), 2);
   const auto messages = Save(*t, file);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1].Text, "Soubor \"" + file + "\" byl ulozen.");
+  EXPECT_EQ(messages[1].Text, "Soubor \"" + file + "\" byl uložen.");
   EXPECT_FALSE(t->IsModified());
   EXPECT_NE(ReadFile(file), "old");
 }
@@ -221,7 +221,7 @@ TEST_F(WriterTest, AFileThatCannotBeCreatedIsReported) {
   const std::string file = dir.File("no-such-folder/board.tvl");
   const auto messages = Save(*t, file);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].Text, "Neni mozne vytvorit soubor \"" + file + "\"");
+  EXPECT_EQ(messages[0].Text, "Není možné vytvořit soubor \"" + file + "\"");
   EXPECT_EQ(messages[0].Type, TMsgDlgType::mtWarning);
   EXPECT_EQ(messages[0].Buttons, Buttons(mbOK));
   EXPECT_TRUE(t->IsModified());
@@ -247,7 +247,7 @@ TEST_F(WriterTest, AFailedWriteLeavesTheOldFileIntact) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const auto messages = Save(*t, file);
     const bool warned = messages.size() == 2 &&
-                        messages[1].Text == "Neni mozne vytvorit soubor \"" + file + "\"" &&
+                        messages[1].Text == "Není možné vytvořit soubor \"" + file + "\"" &&
                         messages[1].Type == TMsgDlgType::mtWarning;
     _exit(warned && t->IsModified() ? 0 : 1);
   }

@@ -30,7 +30,7 @@ TAVLIN_QT_TEST_APPLICATION(QApplication);
 namespace {
 
 std::string Unreadable(const std::string& file) {
-  return "Soubor \"" + file + "\" se nepodarilo nacist.";
+  return "Soubor \"" + file + "\" se nepodařilo načíst.";
 }
 
 // An open that waits or reads for ever must fail the test, not hang the suite.
@@ -189,7 +189,7 @@ TEST_F(UnreadableInputTest, PathsWithLettersBeyondAsciiOpenAndSave) {
   FMessages.Clear();
   t->SaveToFile(copy);
   ASSERT_EQ(FMessages.Messages().size(), 1u);
-  EXPECT_EQ(FMessages.Messages()[0].Text, "Soubor \"" + copy + "\" byl ulozen.");
+  EXPECT_EQ(FMessages.Messages()[0].Text, "Soubor \"" + copy + "\" byl uložen.");
   EXPECT_NE(ReadFile(copy).find("<NAZEV>A</NAZEV>"), std::string::npos);
 
   TTavlinEditorForm* editor = OpenInProgram(copy);

@@ -166,7 +166,7 @@ void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
                                ? FormatPosition(*pohled.DragX, *pohled.DragY)
                                : QStringLiteral("- : -"));
   StatusPanels[2]->setText(pohled.ActiveSkupina ? NameToQString(pohled.ActiveSkupina->Name.View())
-                                                : QStringLiteral("Zadna skupina ve vyberu"));
+                                                : QString::fromUtf8("Žádná skupina ve výběru"));
   SetComboText(ComboTloustka, FWorkBox->GetThicknessText());
   SetComboText(ComboHoleOut, FWorkBox->GetHoleText());
   const bool spoje = pohled.EditMode == EditSpoje;
