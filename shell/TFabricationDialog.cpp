@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -96,6 +97,7 @@ void TFabricationDialog::UpdateWriteBtn() {
 void TFabricationDialog::BrowseBtnClick() {
   QFileDialog dialog(this, U("Složka pro podklady"), FolderEdit->text());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic)); // its dates
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -243,6 +244,7 @@ void TMillingDialog::UpdateWriteBtn() {
 void TMillingDialog::BrowseBtnClick() {
   QFileDialog dialog(this, U("Složka pro G-kód"), FolderEdit->text());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic)); // its dates
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

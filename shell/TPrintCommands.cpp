@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -172,6 +173,7 @@ void TPrintCommands::PrintView() {
 std::unique_ptr<QFileDialog> TPrintCommands::CreateExportDialog() {
   auto dialog = std::make_unique<QFileDialog>(FParent, U("Exportovat"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic)); // its dates
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   const QStringList filters = {QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"),
