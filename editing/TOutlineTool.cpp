@@ -150,12 +150,11 @@ void TOutlineTool::DrawOverlay(TCanvas& canvas) const {
 
 std::string TOutlineTool::Hint() const {
   if (FRectangle)
-    return "Obrys: tažením nakreslíte obdélník, puštěním tlačítka jej vytvoříte; Esc jej zahodí";
+    return "Obrys: táhněte obdélník, puštěním jej vytvoříte; Esc: zahodit";
   if (!FVertices.empty())
-    return "Obrys: klepnutím přidáte vrchol; klepnutí na první vrchol, dvojklik nebo Enter obrys "
-           "uzavře, Backspace vezme zpět vrchol, Esc obrys zahodí";
+    return "Obrys: další vrchol; první vrchol, dvojklik, Enter: uzavřít; Backspace: zpět, Esc: "
+           "zahodit";
   if (FTooFew)
-    return "Obrys potřebuje aspoň tři vrcholy, proto nebyl vytvořen; klepnutím začnete nový";
-  return "Obrys: klepnutím přidáte první vrchol, s Ctrl tažením nakreslíte obdélník; Esc ukončí "
-         "nástroj";
+    return "Obrys potřebuje aspoň tři vrcholy, nebyl vytvořen";
+  return "Obrys: klepnutím přidáte vrchol, s Ctrl tažením obdélník; Esc: konec nástroje";
 }

@@ -17,5 +17,5 @@ bool TPadTool::Press(const TToolEvent& event) {
 }
 
 std::string TPadTool::Hint() const {
-  return "Ploška: klepnutím položíte samostatnou plošku; Esc ukončí nástroj";
+  return "Ploška: klepnutím položíte plošku; Esc: konec nástroje";
 }

@@ -205,7 +205,6 @@ void TRouteTool::DrawOverlay(TCanvas& canvas) const {
 
 std::string TRouteTool::Hint() const {
   if (!FRouting)
-    return "Spoj: klepněte na bod nebo na prázdnou desku, kde má spoj začít; Esc ukončí nástroj";
-  return "Spoj: klepnutím ukončíte úsek (na bodu skončí celý spoj); Shift: po 45°, Backspace: "
-         "zpět o úsek, Enter, dvojklik nebo Esc: konec spoje";
+    return "Spoj: klepněte na bod nebo do prázdna, odkud má vést; Esc: konec nástroje";
+  return "Spoj: klepnutí ukončí úsek, na bodu i spoj; Shift: 45°, Backspace: zpět, Enter: konec";
 }

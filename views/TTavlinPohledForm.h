@@ -102,6 +102,7 @@ private:
   void ShowSizes();
   void ShowToolState();
   void ShowNewSkupina();
+  void ShowHint(const QString& hint);
   void WorkBoxDoubleClick();
   void CreateUnitsPanel();
   void CreateLayout();

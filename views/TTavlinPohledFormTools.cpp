@@ -163,15 +163,22 @@ void TTavlinPohledForm::ShowToolState() {
   RouteBtn->setChecked(dynamic_cast<const TRouteTool*>(chosen));
   PadBtn->setChecked(dynamic_cast<const TPadTool*>(chosen));
   OutlineBtn->setChecked(dynamic_cast<const TOutlineTool*>(chosen));
-  HintPanel->setText(QString::fromStdString(FWorkBox->GetHint()));
+  ShowHint(QString::fromStdString(FWorkBox->GetHint()));
   ShowNewSkupina();
+}
+
+// The panel may be too narrow for the whole hint: the main window's status bar shows it whole
+// while the mouse is over the panel.
+void TTavlinPohledForm::ShowHint(const QString& hint) {
+  HintPanel->setText(hint);
+  HintPanel->setStatusTip(hint);
 }
 
 void TTavlinPohledForm::ShowNewSkupina() {
   TSkupina* selected = FAsistent ? FAsistent->GetSelectedSkupina() : nullptr;
-  LabelNewSkupina->setText(QString::fromUtf8("Do skupiny: ") +
-                           (selected ? NameToQString(selected->Name.View())
-                                     : QString::fromUtf8("(podle bodu, jinak Nová skupina)")));
+  LabelNewSkupina->setText(
+      QString::fromUtf8("Do skupiny: ") +
+      (selected ? NameToQString(selected->Name.View()) : QString::fromUtf8("(nevybrána)")));
 }
 
 // A size that cannot be read, or is not above zero, keeps the one before; the reason shows
@@ -179,12 +186,12 @@ void TTavlinPohledForm::ShowNewSkupina() {
 void TTavlinPohledForm::SizeChange(QLineEdit* box, long double TNewObjects::*size) {
   const TLength length = TLengthParser::Parse(box->text().toStdString());
   if (!length.Ok || length.Units <= 0) {
-    HintPanel->setText(QString::fromStdString(
-        length.Ok ? std::string("Velikost musí být větší než nula.") : length.Error));
+    ShowHint(QString::fromStdString(length.Ok ? std::string("Velikost musí být větší než nula.")
+                                              : length.Error));
     return;
   }
   FNewObjects.*size = length.Units;
-  HintPanel->setText(QString::fromStdString(FWorkBox->GetHint()));
+  ShowHint(QString::fromStdString(FWorkBox->GetHint()));
   if (FSettings)
     FSettings->setValue(QString::fromLatin1(KeyOf(size)), static_cast<double>(length.Units));
 }
@@ -214,7 +221,7 @@ void TTavlinPohledForm::OpenProperties() {
     return;
   TPropertiesDialog dialog(this, *writer->Document, FWorkBox->Pohled());
   if (dialog.IsEmpty()) {
-    HintPanel->setText(
+    ShowHint(
         QString::fromUtf8("Vlastnosti: označte objekty nebo najeďte myší na bod, spoj či obrys"));
     return;
   }
@@ -227,7 +234,7 @@ void TTavlinPohledForm::OpenMove() {
     return;
   TMoveDialog dialog(this, *writer->Document, FWorkBox->Pohled());
   if (dialog.IsEmpty()) {
-    HintPanel->setText(QString::fromUtf8("Posunout o...: označte objekty, které chcete posunout"));
+    ShowHint(QString::fromUtf8("Posunout o...: označte objekty, které chcete posunout"));
     return;
   }
   dialog.exec();
