@@ -93,7 +93,7 @@ TEST_F(RenderCommand, OptionsChangeTheView) {
 
 TEST_F(RenderCommand, BadArgumentsExitWithStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--zoom", "10"},     {"--zoom", "1001"},     {"--zoom", "100%"},
+      {"--zoom", "10"},     {"--zoom", "10001"},     {"--zoom", "100%"},
       {"--grid", "10"},     {"--grid", "100001"},   {"--size", "10x100"},
       {"--size", "100x"},   {"--size", "9000x100"}, {"--center", "1"},
       {"--center", "x,2"},  {"--center", "1e40,0"}, {"--mode", "edit"},
@@ -108,7 +108,7 @@ TEST_F(RenderCommand, BadArgumentsExitWithStatusTwo) {
   EXPECT_EQ(Run({Board}), 2);
   EXPECT_EQ(Run({Board, Png, "third"}), 2);
   // The ends of the ranges are taken.
-  for (const char* zoom : {"11", "1000"})
+  for (const char* zoom : {"11", "10000"})
     EXPECT_EQ(Run({Board, Png, "--zoom", zoom, "--grid", "11", "--size", "11x8192"}), 0)
         << Err.str();
 }

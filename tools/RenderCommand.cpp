@@ -27,7 +27,7 @@ namespace {
 // side below 11 pixels leaves no drawing area inside the 5-pixel margin; above 8192 the image
 // alone would take more than 256 MB.
 constexpr int64_t MinSide = 11, MaxSide = 8192;
-constexpr int64_t MinZoom = 11, MaxZoom = 1000;
+constexpr int64_t MinZoom = TCanvasWriter::MinZoom, MaxZoom = TCanvasWriter::MaxZoom;
 constexpr int64_t MinModul = 11, MaxModul = 100000;
 // Board positions are kept as 6-byte reals, which end near 1.7e38.
 constexpr long double MaxPosition = 1e30L;
@@ -85,7 +85,7 @@ std::string ApplyOption(TRenderOptions& o, std::string_view name, std::string_vi
   } else if (name == "--zoom") {
     const auto z = ParseInt(value, MinZoom, MaxZoom);
     if (!z)
-      return "--zoom must be a whole number from 11 to 1000 (percent)";
+      return "--zoom must be a whole number from 11 to 10000 (percent)";
     o.Zoom = static_cast<uint16_t>(*z);
   } else if (name == "--center") {
     const auto x = SplitPair(value, ',', a, b) ? ParsePosition(a) : std::nullopt;
