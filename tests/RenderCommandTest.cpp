@@ -93,7 +93,7 @@ TEST_F(RenderCommand, OptionsChangeTheView) {
 
 TEST_F(RenderCommand, BadArgumentsExitWithStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--zoom", "10"},     {"--zoom", "10001"},     {"--zoom", "100%"},
+      {"--zoom", "10"},     {"--zoom", "10001"},    {"--zoom", "100%"},
       {"--grid", "10"},     {"--grid", "100001"},   {"--size", "10x100"},
       {"--size", "100x"},   {"--size", "9000x100"}, {"--center", "1"},
       {"--center", "x,2"},  {"--center", "1e40,0"}, {"--mode", "edit"},
