@@ -1,9 +1,13 @@
 #include "tools/TDrcReport.h"
 
+#include "checking/TParallel.h"
 #include "fabrication/TavlinUtf8.h"
 
+#include <algorithm>
 #include <charconv>
+#include <deque>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -24,18 +28,20 @@ constexpr TRuleSize RuleSizes[] = {
 
 } // namespace
 
-// Text into a buffer, written out in large pieces: a report may have millions of lines.
+// Text into a buffer, written out in large pieces when there is a stream (a report may have
+// millions of lines), else kept.
 class TDrcReport::TWriter {
 public:
-  TWriter(const TDrcResult& result, std::ostream& out) : FResult(result), FOut(out) {}
+  TWriter(const TDrcResult& result, std::ostream* out) : FResult(result), FOut(out) {}
   ~TWriter() { Flush(); }
 
   TWriter& operator<<(std::string_view text) {
     FBuffer.append(text);
-    if (FBuffer.size() > 1 << 16)
+    if (FOut && FBuffer.size() > 1 << 16)
       Flush();
     return *this;
   }
+  std::string& Text() { return FBuffer; }
   TWriter& operator<<(size_t n) { return *this << std::string_view(std::to_string(n)); }
   // A length or a coordinate in millimetres.
   TWriter& Mm(double mm) {
@@ -87,13 +93,47 @@ public:
   }
 
   void Flush() {
-    FOut.write(FBuffer.data(), std::streamsize(FBuffer.size()));
+    if (!FOut)
+      return;
+    FOut->write(FBuffer.data(), std::streamsize(FBuffer.size()));
     FBuffer.clear();
+  }
+  // Text made elsewhere, straight to the stream after what is buffered.
+  void Write(const std::string& text) {
+    if (!FOut) {
+      FBuffer += text;
+      return;
+    }
+    Flush();
+    FOut->write(text.data(), std::streamsize(text.size()));
+  }
+
+  // Writes what line(w, violation, i) makes of every violation, the lines of a few thousand
+  // violations made at a time on each of several threads, in order.
+  template <typename Line> void Violations(Line line) {
+    Flush();
+    const std::deque<TDrcViolation>& all = FResult.Violations;
+    const int workers = TParallel::DefaultWorkers();
+    constexpr size_t Chunk = 4096;
+    const size_t batch = Chunk * size_t(workers);
+    std::vector<std::string> texts;
+    for (size_t first = 0; first < all.size(); first += batch) {
+      const size_t count = std::min(batch, all.size() - first);
+      texts.assign((count + Chunk - 1) / Chunk, {});
+      TParallel::For(count, workers, Chunk, [&](size_t begin, size_t end, int) {
+        TWriter w(FResult, nullptr);
+        for (size_t i = first + begin; i < first + end; ++i)
+          line(w, all[i], i);
+        texts[begin / Chunk] = std::move(w.Text());
+      });
+      for (const std::string& t : texts)
+        Write(t);
+    }
   }
 
 private:
   const TDrcResult& FResult;
-  std::ostream& FOut;
+  std::ostream* FOut;
   std::string FBuffer;
 };
 
@@ -104,24 +144,24 @@ const char* TDrcReport::Key(TDrcRule rule) {
 }
 
 void TDrcReport::WriteText(std::ostream& out) const {
-  TWriter w(FResult, out);
+  TWriter w(FResult, &out);
   w << "board: " << FBoard << "\nrules:";
   for (const TRuleSize& r : RuleSizes) {
     w << " " << Key(r.Rule) << " ";
     w.Mm(FResult.Rules.*r.Size) << " mm" << (r.Rule == TDrcRule::Edge ? "\n" : ",");
   }
-  for (const TDrcViolation& v : FResult.Violations) {
-    w << Key(v.Rule) << ": ";
-    w.Mm(v.Measured) << " mm (required ";
-    w.Mm(FResult.Required(v.Rule)) << " mm) at ";
-    w.TextPoint(v.X, v.Y) << " mm: ";
+  w.Violations([&](TWriter& line, const TDrcViolation& v, size_t) {
+    line << Key(v.Rule) << ": ";
+    line.Mm(v.Measured) << " mm (required ";
+    line.Mm(FResult.Required(v.Rule)) << " mm) at ";
+    line.TextPoint(v.X, v.Y) << " mm: ";
     for (size_t i = 0; i < v.ObjectCount; ++i) {
       if (i > 0)
-        w << ", ";
-      w.TextObject(v.Objects[i]);
+        line << ", ";
+      line.TextObject(v.Objects[i]);
     }
-    w << "\n";
-  }
+    line << "\n";
+  });
   for (TSpoj* s : FResult.Jumpers) {
     w << "jumper: ";
     w.TextObject(TDrcObject::Of(s)) << "\n";
@@ -138,29 +178,28 @@ void TDrcReport::WriteText(std::ostream& out) const {
 }
 
 void TDrcReport::WriteJson(std::ostream& out) const {
-  TWriter w(FResult, out);
+  TWriter w(FResult, &out);
   w << "{\"board\": " << JsonString(FBoard) << ", \"rules\": {";
   for (const TRuleSize& r : RuleSizes) {
     w << "\"" << Key(r.Rule) << "\": ";
     w.Mm(FResult.Rules.*r.Size) << (r.Rule == TDrcRule::Edge ? "}" : ", ");
   }
   w << ", \"violations\": [";
-  const char* separator = "\n";
-  for (const TDrcViolation& v : FResult.Violations) {
-    w << separator << "{\"rule\": \"" << Key(v.Rule) << "\", \"distance_mm\": ";
-    w.Mm(v.Measured) << ", \"required_mm\": ";
-    w.Mm(FResult.Required(v.Rule)) << ", \"at_mm\": ";
-    w.JsonPoint(v.X, v.Y) << ", \"objects\": [";
+  w.Violations([&](TWriter& line, const TDrcViolation& v, size_t index) {
+    line << (index == 0 ? "\n" : ",\n") << "{\"rule\": \"" << Key(v.Rule)
+         << "\", \"distance_mm\": ";
+    line.Mm(v.Measured) << ", \"required_mm\": ";
+    line.Mm(FResult.Required(v.Rule)) << ", \"at_mm\": ";
+    line.JsonPoint(v.X, v.Y) << ", \"objects\": [";
     for (size_t i = 0; i < v.ObjectCount; ++i) {
       if (i > 0)
-        w << ", ";
-      w.JsonObject(v.Objects[i]);
+        line << ", ";
+      line.JsonObject(v.Objects[i]);
     }
-    w << "]}";
-    separator = ",\n";
-  }
+    line << "]}";
+  });
   w << "], \"jumpers\": [";
-  separator = "";
+  const char* separator = "";
   for (TSpoj* s : FResult.Jumpers) {
     w << separator;
     w.JsonObject(TDrcObject::Of(s));
