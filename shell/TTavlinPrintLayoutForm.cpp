@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -54,6 +55,26 @@ void TTavlinPrintLayoutForm::CreateControls() {
   UnitBox->setToolTip(
       U("Kolik mikrometrů je jedna jednotka desky (obvykle 1: 1000 jednotek = 1 mm)"));
   form->addRow(U("&Jednotka desky:"), UnitBox);
+  FillBox = new QDoubleSpinBox(this);
+  FillBox->setDecimals(3);
+  FillBox->setRange(0, 10);
+  FillBox->setSingleStep(0.1);
+  FillBox->setSuffix(U(" mm"));
+  FillBox->setSpecialValueText(U("bez výplně"));
+  FillBox->setToolTip(U("Plocha desky dál než tento odstup od mědi všech spojů se vyplní mědí"));
+  form->addRow(U("&Výplň mědí, odstup:"), FillBox);
+  ProfileEdit = new QLineEdit(this);
+  ProfileEdit->setPlaceholderText(U("obdélník kolem desky s okrajem 1 mm"));
+  ProfileEdit->setToolTip(U("Skupina, jejíž obrysy jsou okraj desky pro výplň mědí"));
+  form->addRow(U("Okraj &desky (skupina):"), ProfileEdit);
+  CompensationBox = new QDoubleSpinBox(this);
+  CompensationBox->setDecimals(3);
+  CompensationBox->setRange(0, 1);
+  CompensationBox->setSingleStep(0.01);
+  CompensationBox->setSuffix(U(" mm"));
+  CompensationBox->setSpecialValueText(U("bez kompenzace"));
+  CompensationBox->setToolTip(U("O kolik se každý pájecí bod a spoj rozšíří na každou stranu"));
+  form->addRow(U("&Kompenzace leptání:"), CompensationBox);
   MirrorCheck = new QCheckBox(U("&Zrcadlově (pro nažehlení toneru)"), this);
   form->addRow(MirrorCheck);
   HolesCheck = new QCheckBox(U("Pájecí body s &otvorem (vodítko pro vrtání)"), this);
@@ -80,6 +101,9 @@ void TTavlinPrintLayoutForm::SetSettings(const TPrintSettings& s) {
   ColorsBox->setCurrentIndex(s.Colors == TPrintColors::View ? 1 : 0);
   OversizeBox->setCurrentIndex(s.Oversize == TOversize::Shrink ? 1 : 0);
   UnitBox->setValue(static_cast<double>(s.UnitUm));
+  FillBox->setValue(static_cast<double>(s.FillClearanceMm));
+  ProfileEdit->setText(QString::fromStdString(s.ProfileGroup));
+  CompensationBox->setValue(static_cast<double>(s.CompensationMm));
   MirrorCheck->setChecked(s.Mirror);
   HolesCheck->setChecked(s.Holes);
 }
@@ -94,6 +118,9 @@ TPrintSettings TTavlinPrintLayoutForm::Settings() const {
   s.Colors = ColorsBox->currentIndex() == 1 ? TPrintColors::View : TPrintColors::Print;
   s.Oversize = OversizeBox->currentIndex() == 1 ? TOversize::Shrink : TOversize::Tile;
   s.UnitUm = UnitBox->value();
+  s.FillClearanceMm = FillBox->value();
+  s.ProfileGroup = ProfileEdit->text().trimmed().toStdString();
+  s.CompensationMm = CompensationBox->value();
   s.Mirror = MirrorCheck->isChecked();
   s.Holes = HolesCheck->isChecked();
   return s;
@@ -118,7 +145,14 @@ TPrintSettings TTavlinPrintLayoutForm::Load(const QSettings& settings) {
                    ? TOversize::Shrink
                    : TOversize::Tile;
   s.UnitUm = value("print/unitUm", 1.0).toDouble();
+  s.FillClearanceMm = value("print/fillClearance", 0.0).toDouble();
+  s.ProfileGroup = value("print/profileGroup", QString()).toString().toStdString();
+  s.CompensationMm = value("print/compensation", 0.0).toDouble();
   const TPrintSettings defaults;
+  if (!(s.FillClearanceMm >= 0 && s.FillClearanceMm <= 10))
+    s.FillClearanceMm = defaults.FillClearanceMm;
+  if (!(s.CompensationMm >= 0 && s.CompensationMm <= 1))
+    s.CompensationMm = defaults.CompensationMm;
   if (!s.ScaleInRange())
     s.Scale = defaults.Scale;
   if (!s.UnitInRange())
@@ -142,4 +176,7 @@ void TTavlinPrintLayoutForm::Store(QSettings& settings, const TPrintSettings& s)
                                                           ? QStringLiteral("shrink")
                                                           : QStringLiteral("tile"));
   settings.setValue(QStringLiteral("print/unitUm"), static_cast<double>(s.UnitUm));
+  settings.setValue(QStringLiteral("print/fillClearance"), static_cast<double>(s.FillClearanceMm));
+  settings.setValue(QStringLiteral("print/profileGroup"), QString::fromStdString(s.ProfileGroup));
+  settings.setValue(QStringLiteral("print/compensation"), static_cast<double>(s.CompensationMm));
 }

@@ -7,11 +7,13 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLineEdit;
 class QSettings;
 
 // The print settings: scale (1:1, 2:1, 5:1 or fit to the page), mirror, what to print, pads
-// with their hole open, colours, what happens to a board larger than the page, and the size of
-// a board unit. The paper and its orientation come from the printer dialog. The settings are
+// with their hole open, colours, what happens to a board larger than the page, the size of a
+// board unit, the copper fill (its clearance and the group of the board edge) and the etch
+// compensation. The paper and its orientation come from the printer dialog. The settings are
 // kept per user.
 class TTavlinPrintLayoutForm : public QDialog {
   Q_OBJECT
@@ -32,6 +34,9 @@ public:
   QComboBox* ColorsBox = nullptr;
   QComboBox* OversizeBox = nullptr;
   QDoubleSpinBox* UnitBox = nullptr;
+  QDoubleSpinBox* FillBox = nullptr;         // 0: no fill
+  QLineEdit* ProfileEdit = nullptr;          // empty: the rectangle round the board
+  QDoubleSpinBox* CompensationBox = nullptr; // 0: none
 
 private:
   void CreateControls();

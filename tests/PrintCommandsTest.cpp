@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -162,6 +164,11 @@ TEST_F(PrintCommandsTest, SettingsAreChosenInTheDialogAndRemembered) {
     form->ScaleBox->setCurrentIndex(1); // 2:1
     form->MirrorCheck->setChecked(true);
     form->LayersBox->setCurrentIndex(0);
+    EXPECT_EQ(form->FillBox->text(), QString::fromUtf8("bez výplně"));
+    EXPECT_EQ(form->CompensationBox->text(), QString::fromUtf8("bez kompenzace"));
+    form->FillBox->setValue(0.5);
+    form->CompensationBox->setValue(0.05);
+    form->ProfileEdit->setText(QString::fromUtf8("Okraj č. 1"));
     form->accept();
   });
   EXPECT_TRUE(FForm->PrintCommands().EditPrintSettings());
@@ -176,6 +183,9 @@ TEST_F(PrintCommandsTest, SettingsAreChosenInTheDialogAndRemembered) {
   EXPECT_TRUE(next.PrintCommands().Settings().Mirror);
   EXPECT_TRUE(next.PrintCommands().Settings().Tracks);
   EXPECT_FALSE(next.PrintCommands().Settings().Outlines);
+  EXPECT_EQ(static_cast<double>(next.PrintCommands().Settings().FillClearanceMm), 0.5);
+  EXPECT_EQ(static_cast<double>(next.PrintCommands().Settings().CompensationMm), 0.05);
+  EXPECT_EQ(next.PrintCommands().Settings().ProfileGroup, "Okraj \xC4\x8D. 1");
 
   // Cancelled, nothing changes.
   WhenShown<TTavlinPrintLayoutForm>([](TTavlinPrintLayoutForm* form) {
