@@ -10,6 +10,7 @@
 #include "fabrication/TavlinUtf8.h"
 #include "model/TTavlin.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -39,6 +40,11 @@ private:
 
 std::string Mm(int64_t nm) {
   return TGcodeWriter::Mm(nm);
+}
+
+// A share with up to three decimals, no zeros at the end: "0.5", "0.125".
+std::string Fraction(double value) {
+  return TGcodeWriter::Mm(std::llround(value * 1000) * 1000);
 }
 
 void Header(TGcodeWriter& g, const char* what, const std::string& board, const TMillingOptions& o,
@@ -98,8 +104,7 @@ std::string IsolationProgram(const TIsolationPaths& paths, const std::string& bo
   TGcodeWriter g(o.Dialect, o.SafeZ);
   Header(g, "izolacni frezovani", board, o, plan);
   g.Comment("Nastroj: sirka " + Mm(o.ToolDiameter) + " mm, hloubka " + Mm(o.Depth) +
-            " mm, prechodu " + std::to_string(o.Passes) + ", prekryv " +
-            std::to_string(o.Overlap).substr(0, 4));
+            " mm, prechodu " + std::to_string(o.Passes) + ", prekryv " + Fraction(o.Overlap));
   g.Comment("Posuv " + Mm(o.Feed) + " mm/min, zanoreni " + Mm(o.Plunge) + " mm/min");
   g.Comment("Drah: " + std::to_string(paths.Paths().size()));
   Start(g, o);

@@ -188,7 +188,7 @@ TEST_F(GcodeCommandTest, TakesEverySettingAndPrintsTheFilesWritten) {
                  "--dialect", "linuxcnc",
                  "--tool",    "0.3",
                  "--passes",  "2",
-                 "--overlap", "0.25",
+                 "--overlap", "0.125",
                  "--depth",   "0.07",
                  "--safe-z",  "3",
                  "--feed",    "120",
@@ -207,7 +207,7 @@ TEST_F(GcodeCommandTest, TakesEverySettingAndPrintsTheFilesWritten) {
       << FErr.str();
   EXPECT_EQ(FOut.str(), "m-isolation.nc\nm-drill.nc\nm-outline.nc\n");
   const std::string isolation = ReadFile(FDir.File("out/m-isolation.nc"));
-  EXPECT_NE(isolation.find("(Nastroj: sirka 0.3 mm, hloubka 0.07 mm, prechodu 2, prekryv 0.25)"),
+  EXPECT_NE(isolation.find("(Nastroj: sirka 0.3 mm, hloubka 0.07 mm, prechodu 2, prekryv 0.125)"),
             std::string::npos)
       << isolation;
   EXPECT_NE(isolation.find("M3 S9000"), std::string::npos);
