@@ -1,10 +1,13 @@
 #include "shell/TTavlinMainForm.h"
 
+#include "checking/TDrcResult.h"
 #include "format/TRecoveryOffer.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
 #include "shell/TAutosave.h"
+#include "shell/TDesignRuleDialog.h"
 #include "shell/TFabricationDialog.h"
+#include "shell/TMillingDialog.h"
 #include "shell/TPrintCommands.h"
 #include "shell/TTavlinEditorForm.h"
 #include "views/TTavlinPohledAsistent.h"
@@ -179,8 +182,9 @@ TTavlinEditorForm* TTavlinMainForm::ActiveEditor() const {
 
 void TTavlinMainForm::UpdateMenuItems() {
   const bool anyChild = OpenChildCount() > 0;
-  for (QAction* item : {FileCloseItem, FileSaveItem, FileSaveAsItem, FabricationItem,
-                        WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
+  for (QAction* item :
+       {FileCloseItem, FileSaveItem, FileSaveAsItem, FabricationItem, DesignRuleItem, MillingItem,
+        WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
     item->setEnabled(anyChild);
   SaveBtn->setEnabled(anyChild);
   // The print commands go with the save commands; "Aktuální" opens for its print command and
@@ -525,6 +529,91 @@ void TTavlinMainForm::FileSaveAsItemClick() {
 void TTavlinMainForm::FabricationItemClick() {
   if (TTavlinEditorForm* editor = TargetEditor())
     TFabricationDialog(*editor->GetTavlin(), this).exec();
+}
+
+void TTavlinMainForm::MillingItemClick() {
+  if (TTavlinEditorForm* editor = TargetEditor())
+    TMillingDialog(*editor->GetTavlin(), Settings(), this).exec();
+}
+
+// The program always has its settings; a window made without them (a test) keeps them in the
+// user's settings file only when asked to.
+QSettings& TTavlinMainForm::Settings() {
+  if (!FSettings)
+    FSettings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QStringLiteral("tavlin"), QStringLiteral("tavlin"));
+  return *FSettings;
+}
+
+TTavlinEditorForm* TTavlinMainForm::EditorOf(const TTavlin* tavlin) const {
+  for (TTavlinEditorForm* editor : EditorWindows())
+    if (editor->GetTavlin() == tavlin)
+      return editor;
+  return nullptr;
+}
+
+// The list stays open beside the windows; F7 checks again, also after the board changed.
+void TTavlinMainForm::DesignRuleItemClick() {
+  TTavlinEditorForm* editor = TargetEditor();
+  if (!editor)
+    return;
+  if (!FDesignRules) {
+    FDesignRules = std::make_unique<TDesignRuleDialog>(Settings(), this);
+    FDesignRules->OnChoose = [this](const TDrcViolation& v) { ShowViolation(v); };
+    connect(FDesignRules.get(), &TDesignRuleDialog::ResultChanged, this,
+            &TTavlinMainForm::ShowDesignRuleMarkers);
+  }
+  if (FDesignRules->Document() != editor->GetTavlin()) {
+    if (TTavlinEditorForm* before = EditorOf(FDesignRules->Document()))
+      before->GetAsistent()->SetMarkers({});
+    FDesignRules->SetDocument(editor->GetTavlin());
+  }
+  FDesignRules->show();
+  FDesignRules->raise();
+  FDesignRules->Run();
+}
+
+// Every view of the checked document marks every violation until the list closes or the
+// result goes.
+void TTavlinMainForm::ShowDesignRuleMarkers() {
+  TTavlinEditorForm* editor = FDesignRules ? EditorOf(FDesignRules->Document()) : nullptr;
+  if (!editor)
+    return;
+  std::vector<TBoardMarkers::TMarker> markers;
+  if (const TDrcResult* result = FDesignRules->Result()) {
+    markers.reserve(result->Violations.size());
+    for (const TDrcViolation& v : result->Violations)
+      markers.push_back({v.X, v.Y});
+  }
+  editor->GetAsistent()->SetMarkers(std::move(markers));
+}
+
+// The active view of the document (one is opened when there is none) shows the place closely
+// and the objects of the violation alone are marked.
+void TTavlinMainForm::ShowViolation(const TDrcViolation& violation) {
+  TTavlinEditorForm* editor = FDesignRules ? EditorOf(FDesignRules->Document()) : nullptr;
+  if (!editor)
+    return;
+  TTavlinPohledForm* view = TargetEditor() == editor ? TargetView() : nullptr;
+  if (!view)
+    for (TPohledItem* item = editor->GetAsistent()->GetPohledy(); item && !view; item = item->Next)
+      if (item->Form->isVisible())
+        view = item->Form;
+  if (!view)
+    view = editor->PohledBtnClick();
+  TTavlin& tavlin = *editor->GetTavlin();
+  tavlin.MarkOnlyBod(nullptr);
+  tavlin.MarkOnlySpoj(nullptr);
+  tavlin.MarkOnlyObrys(nullptr);
+  for (int i = 0; i < violation.ObjectCount; ++i) {
+    const TDrcObject& o = violation.Objects[i];
+    tavlin.MarkBod(o.Bod());
+    tavlin.MarkSpoj(o.Spoj());
+    tavlin.MarkObrys(o.Obrys());
+  }
+  // 20 pixels a millimetre at the base unit of a micrometre: a 0.3 mm gap is 6 pixels wide.
+  constexpr uint16_t CloseZoom = 2000;
+  view->GetWorkBox()->ShowBoardPoint(violation.X, violation.Y, CloseZoom);
 }
 
 // Closing the main window asks about every document with unsaved changes.

@@ -20,6 +20,9 @@ class QStatusBar;
 class QToolButton;
 class TAutosave;
 class TPrintCommands;
+class TDesignRuleDialog;
+class TTavlin;
+struct TDrcViolation;
 class TTavlinEditorForm;
 class TTavlinPohledForm;
 struct TRecoveryEntry;
@@ -81,6 +84,10 @@ public:
   void FileSaveItemClick();
   void FileSaveAsItemClick();
   void FabricationItemClick();
+  // "Kontrola návrhu..." (F7): opens the check for the active document and runs it (again).
+  void DesignRuleItemClick();
+  void MillingItemClick();
+  TDesignRuleDialog* DesignRules() const { return FDesignRules.get(); }
   void FileExitItemClick();
   void WindowCascadeItemClick();
   void WindowTileItemClick();
@@ -117,6 +124,9 @@ public:
   QAction* PrintItem = nullptr;
   QAction* FileExportItem = nullptr;
   QAction* FabricationItem = nullptr; // enabled with the save commands
+  QMenu* ToolsMenu = nullptr;
+  QAction* DesignRuleItem = nullptr; // enabled while a document is open
+  QAction* MillingItem = nullptr;
   QAction* N1 = nullptr;
   QAction* FileExitItem = nullptr;
   QMenu* EditMenu = nullptr;
@@ -170,6 +180,7 @@ private:
   void CreateFileMenu();
   void CreateEditMenu();
   void CreatePohledMenu();
+  void CreateToolsMenu();
   void CreateWindowMenu();
   void CreateSpeedPanel();
   QToolButton* AddSpeedButton(int left, const QString& hint, const QIcon& icon, bool enabled);
@@ -202,4 +213,9 @@ private:
   TRecentFiles FRecent;
   QList<QAction*> FRecentItems;
   std::unique_ptr<TPrintCommands> FPrint;
+  std::unique_ptr<TDesignRuleDialog> FDesignRules;
+  QSettings& Settings();
+  TTavlinEditorForm* EditorOf(const TTavlin* tavlin) const;
+  void ShowViolation(const TDrcViolation& violation);
+  void ShowDesignRuleMarkers();
 };

@@ -62,6 +62,7 @@ void TTavlinMainForm::CreateMenus() {
   CreateFileMenu();
   CreateEditMenu();
   CreatePohledMenu();
+  CreateToolsMenu();
   CreateWindowMenu();
   Help1 = AddMenu(menuBar(), "&Nápověda", "Příručka a údaje o programu");
   // The manual from its contents. F1, which the item shows, opens it in every window at the
@@ -149,6 +150,20 @@ void TTavlinMainForm::CreatePohledMenu() {
   AktualniZavritItem = AddItem(AktualniPohledItem, "&Zavřít", "Zavře aktuální pohled");
   connect(NovyPohledItem, &QAction::triggered, this, &TTavlinMainForm::PridatPohledBtnClick);
   connect(AktualniZavritItem, &QAction::triggered, this, &TTavlinMainForm::AktualniZavritItemClick);
+}
+
+// Checking and making the board of the active document window.
+void TTavlinMainForm::CreateToolsMenu() {
+  ToolsMenu = AddMenu(menuBar(), "&Nástroje", "Kontrola návrhu a výroba desky");
+  DesignRuleItem =
+      AddItem(ToolsMenu, "&Kontrola návrhu...",
+              "Najde zkraty a příliš úzké mezery, spoje, mezikruží a díry (F7)", false);
+  DesignRuleItem->setShortcut(QKeySequence(Qt::Key_F7));
+  DesignRuleItem->setShortcutContext(Qt::ApplicationShortcut);
+  MillingItem = AddItem(ToolsMenu, "&Frézování (G-kód)...",
+                        "Zapíše G-kód pro izolační frézování, vrtání a obrys desky", false);
+  connect(DesignRuleItem, &QAction::triggered, this, &TTavlinMainForm::DesignRuleItemClick);
+  connect(MillingItem, &QAction::triggered, this, &TTavlinMainForm::MillingItemClick);
 }
 
 void TTavlinMainForm::CreateWindowMenu() {

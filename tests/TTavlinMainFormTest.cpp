@@ -2,9 +2,12 @@
 
 #include "tests/QtTestEnvironment.h"
 
+#include "checking/TDrcResult.h"
+#include "drawing/TBoardMarkers.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TQtMessageHandler.h"
 #include "shell/TAutosave.h"
+#include "shell/TDesignRuleDialog.h"
 #include "shell/TTavlinEditorForm.h"
 #include "tests/TestSupport.h"
 #include "views/TTavlinPohledAsistent.h"
@@ -80,6 +83,8 @@ protected:
   std::vector<bool> DocumentCommandStates() const {
     TTavlinMainForm& f = *FForm;
     return {f.FileCloseItem->isEnabled(),
+            f.DesignRuleItem->isEnabled(),
+            f.MillingItem->isEnabled(),
             f.FileSaveItem->isEnabled(),
             f.FileSaveAsItem->isEnabled(),
             f.WindowCascadeItem->isEnabled(),
@@ -124,8 +129,8 @@ protected:
   std::unique_ptr<TTavlinMainForm> FForm;
 };
 
-const std::vector<bool> AllOff(22, false);
-const std::vector<bool> AllOn(22, true);
+const std::vector<bool> AllOff(24, false);
+const std::vector<bool> AllOn(24, true);
 
 TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
   struct Item {
@@ -157,6 +162,11 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
       {f.AktualniPohledItem->menuAction(), "&Aktuální", ""},
       {f.TiskAktualniItem, "&Tisk", "Vytiskne aktuální pohled"},
       {f.AktualniZavritItem, "&Zavřít", "Zavře aktuální pohled"},
+      {f.ToolsMenu->menuAction(), "&Nástroje", "Kontrola návrhu a výroba desky"},
+      {f.DesignRuleItem, "&Kontrola návrhu...",
+       "Najde zkraty a příliš úzké mezery, spoje, mezikruží a díry (F7)"},
+      {f.MillingItem, "&Frézování (G-kód)...",
+       "Zapíše G-kód pro izolační frézování, vrtání a obrys desky"},
       {f.Window1->menuAction(), "&Okno", "Rozmístění oken na obrazovce"},
       {f.WindowCascadeItem, "&Kaskáda", "Umístí okna kaskádovitě přes sebe"},
       {f.WindowTileItem, "&Vedle sebe", "Rozmístí okna po ploše vedle sebe"},
@@ -172,7 +182,8 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndHints) {
   QStringList topLevel;
   for (QAction* menu : f.menuBar()->actions())
     topLevel << menu->text();
-  EXPECT_EQ(topLevel, QStringList({"&Soubor", U("Úpr&avy"), "&Pohled", "&Okno", U("&Nápověda")}));
+  EXPECT_EQ(topLevel, QStringList({"&Soubor", U("Úpr&avy"), "&Pohled", U("&Nástroje"), "&Okno",
+                                   U("&Nápověda")}));
   QStringList file;
   for (QAction* item : f.File1->actions())
     file << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -826,6 +837,53 @@ TEST_F(MainFormTest, TheWindowsPlaceIsRememberedWhenItChanges) {
   auto next = std::make_unique<TTavlinMainForm>(); // as after a crash: FForm never closed
   next->SetSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
   EXPECT_EQ(next->size(), QSize(700, 500));
+}
+
+} // namespace
+
+namespace {
+
+// F7 checks the active board; choosing a violation shows it closely in the active view with its
+// objects marked, and every view marks every violation until the list is closed.
+TEST_F(MainFormTest, TheDesignRuleCheckShowsWhatItFoundInTheViews) {
+  const QString ini = QString::fromStdString(FDir.File("drc.ini"));
+  FForm->SetSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+  // Two pads of different nets 0.1 mm apart, edge to edge: a clearance violation.
+  WriteFile(FDir.File("blizko.tvl"), "<TAVLIN><VERZE>2</VERZE><SKUPINA><NAZEV>A</NAZEV><BODY>"
+                                     "1(0.0,0.0,0.0,1000.0,0);2(2100.0,0.0,0.0,1000.0,0);"
+                                     "</BODY></SKUPINA></TAVLIN>");
+  TTavlinEditorForm* editor = FForm->OpenDocumentWindow(FDir.File("blizko.tvl").c_str());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(FForm->DesignRuleItem->isEnabled());
+  EXPECT_EQ(FForm->DesignRuleItem->shortcut(), QKeySequence(Qt::Key_F7));
+  FForm->PridatPohledBtnClick();
+  TTavlinPohledForm* view = editor->GetAsistent()->GetPohledy()->Form;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+
+  FForm->DesignRuleItem->trigger();
+  TDesignRuleDialog* dialog = FForm->DesignRules();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->Result(), nullptr);
+  ASSERT_EQ(dialog->Result()->Violations.size(), 1u);
+  const TDrcViolation violation = dialog->Result()->Violations.front();
+  EXPECT_EQ(editor->GetAsistent()->GetMarkers().Markers().size(), 1u);
+
+  dialog->OnChoose(violation);
+  TWorkBox* box = view->GetWorkBox();
+  EXPECT_EQ(static_cast<long double>(box->Pohled().CenterX), 1050.0L);
+  EXPECT_GE(box->Pohled().Zoom, 2000);
+  TBod* a = editor->GetTavlin()->GetBody();
+  EXPECT_TRUE(a->Flags & MarkFlag);
+  EXPECT_TRUE(a->Next->Flags & MarkFlag);
+  // The marker's red corner, where the board itself is white.
+  const QImage shown = box->grab().toImage();
+  const TPohled& p = box->Pohled();
+  EXPECT_EQ(shown.pixelColor(p.ScreenCenterX - TBoardMarkers::Radius,
+                             p.ScreenCenterY - TBoardMarkers::Radius),
+            QColor(255, 0, 0));
+
+  dialog->close();
+  EXPECT_TRUE(editor->GetAsistent()->GetMarkers().IsEmpty());
 }
 
 } // namespace

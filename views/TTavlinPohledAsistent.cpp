@@ -73,6 +73,11 @@ void TTavlinPohledAsistent::DocumentChanged(TTavlin*) {
   });
 }
 
+void TTavlinPohledAsistent::SetMarkers(std::vector<TBoardMarkers::TMarker> markers) {
+  FMarkers.Set(std::move(markers));
+  RepaintAll();
+}
+
 void TTavlinPohledAsistent::TavlinDestroying(TTavlin*) {
   FTavlin = nullptr;
 }

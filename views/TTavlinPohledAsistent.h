@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/TBoardMarkers.h"
 #include "model/TTavlinListener.h"
 
 #include <functional>
@@ -41,6 +42,11 @@ public:
   }
   TSkupina* GetSelectedSkupina() const { return FSelectedSkupina ? FSelectedSkupina() : nullptr; }
 
+  // What every view of the document marks over its picture (the places a check found); the
+  // views repaint when it changes.
+  void SetMarkers(std::vector<TBoardMarkers::TMarker> markers);
+  const TBoardMarkers& GetMarkers() const { return FMarkers; }
+
   TPohledItem* GetPohledy() const { return FPohledy; }
   TCanvasWriter* GetCanvasWriter() const { return FCanvasWriter; }
 
@@ -52,6 +58,7 @@ private:
   TCanvasWriter* FCanvasWriter;
   TTavlin* FTavlin = nullptr; // the writer's document, while it lives
   std::function<TSkupina*()> FSelectedSkupina;
+  TBoardMarkers FMarkers;
   // Receives the destruction of the listed windows; going with the assistant, it cuts those
   // connections.
   std::unique_ptr<QObject> FContext;

@@ -385,10 +385,11 @@ void TWorkBox::paintEvent(QPaintEvent*) {
     Paint();
   QPainter painter(this);
   painter.drawImage(0, 0, FBuffer);
-  if (const TEditTool* tool = GetActiveTool()) {
-    TQtCanvas canvas(painter);
+  TQtCanvas canvas(painter);
+  if (FAsistent && FCanvasWriter)
+    FAsistent->GetMarkers().Draw(canvas, *FCanvasWriter, FPicture);
+  if (const TEditTool* tool = GetActiveTool())
     tool->DrawOverlay(canvas);
-  }
 }
 
 // A hidden view is left out when the views of the document repaint, so it may show an old
@@ -575,6 +576,21 @@ TMeasure TWorkBox::Measure() const {
     m.MouseY = FPohled.MouseY;
   }
   return m;
+}
+
+void TWorkBox::ShowBoardPoint(long double x, long double y, uint16_t closeZoom) {
+  const uint16_t zoomBefore = FPohled.Zoom;
+  if (closeZoom >= TCanvasWriter::MinZoom && closeZoom <= TCanvasWriter::MaxZoom &&
+      FPohled.Zoom < closeZoom)
+    FPohled.Zoom = closeZoom;
+  FPohled.CenterX = Real48(x);
+  FPohled.CenterY = Real48(y);
+  if (FCanvasWriter)
+    ViewMoved();
+  else
+    Invalidate();
+  if (FPohled.Zoom != zoomBefore && FOnZoomChange)
+    FOnZoomChange(this);
 }
 
 void TWorkBox::ZoomToFit() {

@@ -102,6 +102,9 @@ public:
   // Shows the whole board: the zoom and centre at which everything drawn fits the box (the
   // Home key does the same). An empty board leaves the view as it is.
   void ZoomToFit();
+  // Shows the board point at the centre, at the given zoom when the view is zoomed out further
+  // (a place to look at closely: a check's finding).
+  void ShowBoardPoint(long double x, long double y, uint16_t closeZoom);
 
   // The board position of the mouse and, while the cross of a right press is shown (until the
   // next full repaint), that of the cross. Both are then read from the picture on the screen,
