@@ -76,7 +76,12 @@ TFabricationPlan::TFabricationPlan(const TTavlin& tavlin, const TFabricationOpti
     Fail("Skupina \"" + FOptions.ProfileGroup + "\" nemá žádný obrys pro okraj desky");
     return;
   }
-  if (!profileGroup) {
+  if (profileGroup && IsFlat(FProfile)) {
+    // A dot or a line encloses no board: the rectangle makes the edge, and the user is told.
+    FProfile.clear();
+    FFlatProfile = true;
+  }
+  if (!profileGroup || FFlatProfile) {
     TExtent extent;
     for (const TPad& p : FPads)
       extent.Include(p.At, std::max(p.Diameter, p.Hole) / 2);
@@ -180,6 +185,10 @@ std::vector<std::string> TFabricationPlan::Warnings() const {
   if (FSkippedPads > 0)
     warnings.push_back("Body s nulovou nebo zapornou velikosti (bez medi): " +
                        std::to_string(FSkippedPads));
+  if (FFlatProfile)
+    warnings.push_back("Obrysy skupiny \"" + FOptions.ProfileGroup +
+                       "\" pro okraj desky nemají plochu (jediný bod nebo úsečka); okrajem desky "
+                       "je obdélník kolem všeho nakresleného");
   return warnings;
 }
 
@@ -217,6 +226,26 @@ bool TFabricationPlan::CollectEdgeRectangle(const TExtent& extent) {
   const size_t first = FPoints.size();
   FPoints.insert(FPoints.end(), {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
   FProfile.push_back({first, 4});
+  return true;
+}
+
+bool TFabricationPlan::IsFlat(const std::vector<TLine>& lines) const {
+  std::optional<TFabPoint> first, second;
+  for (const TLine& line : lines)
+    for (size_t i = 0; i < line.Count; ++i) {
+      const TFabPoint p = FPoints[line.First + i];
+      if (!first) {
+        first = p;
+      } else if (!second) {
+        if (!(p == *first))
+          second = p;
+      } else {
+        const __int128 cross = __int128(second->X - first->X) * (p.Y - first->Y) -
+                               __int128(second->Y - first->Y) * (p.X - first->X);
+        if (cross != 0)
+          return false;
+      }
+    }
   return true;
 }
 

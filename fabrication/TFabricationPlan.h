@@ -72,10 +72,13 @@ private:
   bool CollectOutlines(const TTavlin& tavlin, const TProfileGroup& profile);
   bool CollectEdgeRectangle(const TExtent& extent);
   void MeasureProfile();
+  // Whether the lines enclose nothing: all their vertices on one point or one straight line.
+  bool IsFlat(const std::vector<TLine>& lines) const;
   bool Fail(std::string message);
 
   TFabricationOptions FOptions;
   std::string FError;
+  bool FFlatProfile = false; // the profile group's outlines were flat: the rectangle replaced them
   std::vector<TPad> FPads;
   std::vector<TTrack> FTracks;
   std::vector<TFabPoint> FPoints;

@@ -3,10 +3,13 @@
 #include "fabrication/TFabricationScale.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace {
 // D codes below 10 are reserved for operations.
 constexpr int FirstAperture = 10;
+// The last D code readers take: gerbv cuts longer codes off without a word.
+constexpr int LastAperture = 9999;
 
 void AppendNumber(std::string& out, int64_t value) {
   char buffer[24];
@@ -25,6 +28,11 @@ int TGerberWriter::Aperture(std::string_view function, int64_t diameter) {
   if (const auto found = FApertures.find(FLastKey); found != FApertures.end())
     return FLastAperture = found->second;
   const int code = FirstAperture + static_cast<int>(FApertures.size());
+  if (code > LastAperture)
+    throw std::length_error("Gerber by potřeboval víc než " +
+                            std::to_string(LastAperture - FirstAperture + 1) +
+                            " různých clon (velikostí bodů a spojů zaokrouhlených na nanometry), "
+                            "víc, než čtečky přečtou");
   FApertures.emplace(FLastKey, code);
   FLastAperture = code;
   // An aperture's attributes are those in force when it is defined; each definition sets its own.

@@ -31,7 +31,8 @@ public:
   TGerberWriter(std::string_view fileFunction, const TFabHeader& header);
 
   // The D code of a circle of that diameter (nm, >= 0) with that aperture function (e.g.
-  // "Conductor"; empty for none).
+  // "Conductor"; empty for none). Sizes are shared at the file's resolution, whole nanometres;
+  // beyond D9999, which readers do not take, std::length_error says so (in Czech).
   int Aperture(std::string_view function, int64_t diameter);
 
   void Flash(int aperture, TFabPoint at);

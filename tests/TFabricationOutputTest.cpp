@@ -262,3 +262,63 @@ TEST(FabricationBaseNameTest, IsTheBoardFileNameWithoutFolderAndSuffix) {
 }
 
 } // namespace
+
+// Outlines of the profile group that enclose nothing (one vertex, or all on one line) do not
+// make a board edge of a dot: the rectangle round everything does, and a warning says so.
+TEST_F(TFabricationOutputTest, AFlatProfileFallsBackToTheRectangleWithAWarning) {
+  TSkupina* okraj = FTavlin->GetSkupiny()->Next;
+  for (TObrys* o = FTavlin->GetObrysy(); o;) {
+    TObrys* next = o->Next;
+    if (o->Skupina == okraj)
+      FTavlin->DeleteObrys(o);
+    o = next;
+  }
+  for (const auto& outline :
+       {std::initializer_list<std::pair<long double, long double>>{{500, 500}},
+        {{0, 0}, {3000, 3000}, {6000, 6000}}}) {
+    TObrys* o = FTavlin->AddObrys(okraj);
+    for (const auto& [x, y] : outline)
+      FTavlin->AddObrysBod(o, x, y);
+    FOptions.ProfileGroup = "Okraj";
+    const auto result = TFabricationOutput::Write(*FTavlin, FOptions);
+    ASSERT_TRUE(result.Written) << result.Error;
+    ASSERT_EQ(result.Warnings.size(), 2u);
+    EXPECT_EQ(result.Warnings[1],
+              "Obrysy skupiny \"Okraj\" pro okraj desky nemají plochu (jediný bod nebo úsečka); "
+              "okrajem desky je obdélník kolem všeho nakresleného");
+    // The rectangle round everything drawn, with its millimetre margin.
+    EXPECT_NE(Out("b-profile.gbr").find("X-2000000Y-7500000D02*\nX12500000Y-7500000D01*"),
+              std::string::npos)
+        << Out("b-profile.gbr");
+    EXPECT_NE(Out("b-job.gbrjob").find("\"X\": 14.5"), std::string::npos) << Out("b-job.gbrjob");
+  }
+}
+
+// Apertures are shared by their size in the file's resolution (sizes a fraction of a
+// nanometre apart are one), and a board needing codes beyond D9999 is refused with nothing
+// written.
+TEST(FabricationApertureTest, AreSharedAtTheResolutionAndRefusedBeyondD9999) {
+  TempDir dir;
+  for (const int sizes : {9990, 9991}) {
+    SCOPED_TRACE(sizes);
+    auto t = NewEmptyTavlin();
+    for (int i = 0; i < sizes; ++i) {
+      Pad(*t, nullptr, i * 10, 0, 0, 100 + i, 1);
+      Pad(*t, nullptr, i * 10, 100, 0, 100 + i + 0.0001L, 2); // 0.2 nm larger: the same
+    }
+    TFabricationOptions options;
+    options.OutDir = dir.File("out-" + std::to_string(sizes));
+    options.BaseName = "b";
+    const auto result = TFabricationOutput::Write(*t, options);
+    EXPECT_EQ(result.Written, sizes == 9990) << result.Error;
+    if (result.Written) {
+      const std::string copper = ReadFile(options.OutDir + "/b-copper.gbr");
+      EXPECT_EQ(Count(copper, "%ADD"), 9990u);
+      EXPECT_EQ(Count(copper, "%ADD9999C,"), 1u);
+    } else {
+      EXPECT_NE(result.Error.find("víc než 9990 různých clon"), std::string::npos) << result.Error;
+      EXPECT_FALSE(fs::exists(options.OutDir));
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    }
+  }
+}
