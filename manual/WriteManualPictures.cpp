@@ -1,6 +1,7 @@
 // Takes the screenshots of the manual from the program's own windows, drawn by the offscreen
 // platform, so that the pictures always show the windows as they are built.
 // usage: tavlin-manual-pictures OUTDIR BOARD
+#include "drawing/TCanvasWriter.h"
 #include "model/TTavlin.h"
 #include "shell/TFabricationDialog.h"
 #include "shell/TPrintCommands.h"
@@ -8,6 +9,7 @@
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinMainForm.h"
 #include "shell/TTavlinPrintLayoutForm.h"
+#include "views/TPropertiesDialog.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TTavlinPohledForm.h"
 #include "views/TWorkBox.h"
@@ -39,16 +41,43 @@ bool Save(QWidget& widget, const QString& file) {
   return false;
 }
 
+// The point of the board nearest the middle of its list: the middle pad of the example.
+TBod* MiddlePoint(const TTavlin& tavlin) {
+  int count = 0;
+  for (TBod* b = tavlin.GetBody(); b; b = b->Next)
+    ++count;
+  TBod* bod = tavlin.GetBody();
+  for (int i = 0; bod && i < count / 2; ++i)
+    bod = bod->Next;
+  return bod;
+}
+
 // The view in connection mode, every point shown, the grid on and the whole board in sight;
-// the mouse over the middle of the board.
-void PrepareView(TTavlinPohledForm& view) {
-  view.resize(660, 360);
+// the mouse over the middle pad, whose sizes the boxes then show.
+void PrepareView(TTavlinPohledForm& view, const TTavlin& tavlin) {
+  view.resize(780, 380);
   view.SpojModeBtn->click();
   view.PointAllBtn->click();
   view.GridBtn->click();
   TWorkBox* box = view.GetWorkBox();
   QTest::keyClick(box, Qt::Key_Home);
-  MoveMouse(*box, box->rect().center());
+  QPoint at = box->rect().center();
+  if (const TBod* bod = MiddlePoint(tavlin)) {
+    const TCanvasWriter& writer = *box->GetCanvasWriter();
+    at = QPoint(static_cast<int>(writer.BoardToScreenX(box->Pohled(), bod->X)),
+                static_cast<int>(writer.BoardToScreenY(box->Pohled(), bod->Y)));
+  }
+  MoveMouse(*box, at);
+}
+
+// The exact values of the middle pad, marked, as Vlastnosti (E) shows them.
+bool SaveProperties(TTavlinEditorForm& editor, TTavlinPohledForm& view, const QString& file) {
+  TTavlin& tavlin = *editor.GetTavlin();
+  tavlin.MarkOnlyBod(MiddlePoint(tavlin));
+  tavlin.MarkOnlySpoj(nullptr);
+  TPropertiesDialog dialog(&view, tavlin, view.GetWorkBox()->Pohled());
+  dialog.show();
+  return Save(dialog, file);
 }
 
 // The whole net of the first connection marked, as a press on a marked connection leaves it,
@@ -88,7 +117,7 @@ int main(int argc, char* argv[]) {
   editor->TreeView->expandAll();
   mainForm.MdiArea()->activeSubWindow()->setGeometry(8, 8, 430, 240);
   TTavlinPohledForm* view = editor->PohledBtnClick();
-  PrepareView(*view);
+  PrepareView(*view, *editor->GetTavlin());
 
   TTavlinPrintLayoutForm printSettings(&mainForm);
   printSettings.SetSettings(mainForm.PrintCommands().Settings());
@@ -98,6 +127,7 @@ int main(int argc, char* argv[]) {
 
   bool saved = Save(mainForm, out.filePath(QStringLiteral("hlavni-okno.png")));
   saved = Save(*view, out.filePath(QStringLiteral("pohled.png"))) && saved;
+  saved = SaveProperties(*editor, *view, out.filePath(QStringLiteral("vlastnosti.png"))) && saved;
   saved = SaveMarkedNet(*editor, *view, out.filePath(QStringLiteral("oznacena-sit.png"))) && saved;
   saved = Save(printSettings, out.filePath(QStringLiteral("nastaveni-tisku.png"))) && saved;
   saved = Save(fabrication, out.filePath(QStringLiteral("podklady-pro-vyrobu.png"))) && saved;

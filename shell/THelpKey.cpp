@@ -19,6 +19,8 @@ struct TWindowPage {
 };
 // clang-format off
 const TWindowPage WindowPages[] = {
+    {"TPropertiesDialog", "kresleni.html#vlastnosti"},
+    {"TMoveDialog", "kresleni.html#posunout"},
     {"TTavlinPohledForm", "pohled.html"},
     {"TTavlinPrintLayoutForm", "tisk.html#nastaveni"},
     {"QPrintPreviewDialog", "tisk.html#prikazy"},

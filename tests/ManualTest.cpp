@@ -7,6 +7,7 @@
 
 #include "tests/QtTestEnvironment.h"
 
+#include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
 #include "platform/RecordingMessageHandler.h"
 #include "shell/TTavlinEditorForm.h"
@@ -28,6 +29,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -237,6 +239,27 @@ TEST_F(HelpKeyTest, InADialogOpensItsPageInAWindowTheDialogDoesNotBlock) {
                QWidget* home = help->findChild<QToolBar*>()->widgetForAction(help->HomeItem);
                QTest::mouseClick(home, Qt::LeftButton);
                EXPECT_EQ(help->CurrentPage(), QStringLiteral("index.html"));
+             });
+  }
+}
+
+TEST_F(HelpKeyTest, InTheDialogsOfAViewOpensTheirPages) {
+  ASSERT_NE(FEditor, nullptr);
+  TTavlinPohledForm* view = FEditor->PohledBtnClick();
+  view->SpojModeBtn->click();
+  TTavlin& tavlin = *FEditor->GetTavlin();
+  tavlin.MarkOnlyBod(tavlin.GetBody());
+  const std::pair<QToolButton*, const char*> dialogs[] = {
+      {view->PropertiesBtn, "kresleni.html#vlastnosti"},
+      {view->MoveBtn, "kresleni.html#posunout"},
+  };
+  for (const auto& [button, page] : dialogs) {
+    SCOPED_TRACE(page);
+    InDialog([button = button] { button->click(); },
+             [page = page, this](QWidget& dialog) {
+               QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+               EXPECT_EQ(PressF1(focus), QString::fromLatin1(page));
+               EXPECT_EQ(HelpKey().HelpWindow()->parentWidget(), &dialog);
              });
   }
 }

@@ -36,11 +36,11 @@ expected=(bin/tavlin bin/tavlin-tool share/applications/tavlin.desktop
   share/mime/packages/tavlin.xml share/metainfo/tavlin.metainfo.xml
   share/icons/hicolor/scalable/apps/tavlin.svg share/man/man1/tavlin-tool.1
   share/doc/tavlin/copyright)
-for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezovani; do
+for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezovani kresleni; do
   expected+=("share/tavlin/manual/$page.html")
 done
 for picture in deska-prohlizeni deska-spoje deska-obrysy frezovani hlavni-okno pohled \
-  oznacena-sit nastaveni-tisku podklady-pro-vyrobu; do
+  vlastnosti oznacena-sit nastaveni-tisku podklady-pro-vyrobu; do
   expected+=("share/tavlin/manual/obrazky/$picture.png")
 done
 for size in "${sizes[@]}"; do
