@@ -25,6 +25,8 @@ const TWindowPage WindowPages[] = {
     {"TTavlinPrintLayoutForm", "tisk.html#nastaveni"},
     {"QPrintPreviewDialog", "tisk.html#prikazy"},
     {"TFabricationDialog", "vyroba.html"},
+    {"TMillingDialog", "frezovani.html"},
+    {"TDesignRuleDialog", "kontrola.html"},
     {"TTavlinEditorForm", "okna.html#dokument"},
     {"THelpWindow", "index.html"},
     {"TTavlinMainForm", "okna.html"},

@@ -10,6 +10,8 @@
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
 #include "platform/RecordingMessageHandler.h"
+#include "shell/TDesignRuleDialog.h"
+#include "shell/TMillingDialog.h"
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinMainForm.h"
 #include "tests/TestSupport.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -276,6 +279,16 @@ TEST_F(HelpKeyTest, TheHelpMenuOpensTheContents) {
   ASSERT_NE(HelpKey().HelpWindow(), nullptr);
   EXPECT_TRUE(HelpKey().HelpWindow()->isVisible());
   EXPECT_EQ(HelpKey().HelpWindow()->CurrentPage(), QStringLiteral("index.html"));
+}
+
+// The dialogs of milling and of the design rule check, whatever opens them.
+TEST_F(HelpKeyTest, KnowsThePagesOfTheCheckAndTheMilling) {
+  ASSERT_NE(FEditor, nullptr);
+  QSettings settings(QString::fromStdString(FDir.File("tavlin.ini")), QSettings::IniFormat);
+  TMillingDialog milling(*FEditor->GetTavlin(), settings, FForm.get());
+  TDesignRuleDialog check(settings, FForm.get());
+  EXPECT_EQ(THelpKey::PageFor(&milling), QStringLiteral("frezovani.html"));
+  EXPECT_EQ(THelpKey::PageFor(&check), QStringLiteral("kontrola.html"));
 }
 
 TEST_F(HelpKeyTest, AWindowNamesItsOwnPage) {
