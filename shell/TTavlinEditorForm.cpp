@@ -2,6 +2,7 @@
 
 #include "drawing/TCanvasWriter.h"
 #include "editing/TEditStep.h"
+#include "format/TavlinDisplayText.h"
 #include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 #include "platform/CzechCount.h"
@@ -71,6 +72,7 @@ TTavlinEditorForm::TTavlinEditorForm(const std::string& fileName, const std::str
     FNeverSaved = !std::filesystem::exists(fileName, error);
     FTavlin->MarkUnsaved();
   }
+  ClaimFile(fileName);
   FTavlin->EnableHistory();
   FTavlin->AddListener(this);
   FCanvasWriter = std::make_unique<TCanvasWriter>(FTavlin.get());
@@ -91,6 +93,49 @@ TTavlinEditorForm::~TTavlinEditorForm() {
   FCanvasWriter.reset();
   FTavlin.reset();
   FAsistent.reset();
+}
+
+// A board another live program has open is opened for editing only when the user says so;
+// else read-only. The lock file tells the next program that this one has it open.
+void TTavlinEditorForm::ClaimFile(const std::string& fileName) {
+  if (fileName.empty())
+    return; // a board of no file claims its file at its first save
+  if (const std::optional<TBoardLock::TOwner> holder = TBoardLock::HolderOf(fileName)) {
+    const std::string question =
+        "Dokument \"" + OneLineText(fileName) + "\" má otevřený " + TBoardLock::Describe(*holder) +
+        ".\nOtevřít ho přesto k úpravám? (Ne: otevřít jen pro čtení, bez ukládání do něj)";
+    FReadOnly =
+        MessageDlg(question, TMsgDlgType::mtWarning, Buttons(mbYes) | Buttons(mbNo)) != mbYes;
+  }
+  if (!FReadOnly)
+    FLock.Acquire(fileName);
+  FOnDisk = TFileIdentity::Of(fileName);
+}
+
+// A file changed on the disk since it was read or saved here is overwritten only when the
+// user says so.
+bool TTavlinEditorForm::MayOverwrite(const std::string& fileName) {
+  const std::optional<TFileIdentity> now = TFileIdentity::Of(fileName);
+  if (!FOnDisk || !now || FOnDisk->SameAs(*now))
+    return true;
+  return MessageDlg("Soubor \"" + OneLineText(fileName) +
+                        "\" se od načtení změnil (zapsal ho jiný program).\nPřepsat ho "
+                        "přesto? Změny z druhého programu se tím ztratí.",
+                    TMsgDlgType::mtWarning, Buttons(mbYes) | Buttons(mbNo)) == mbYes;
+}
+
+bool TTavlinEditorForm::OfferReloadIfChanged() {
+  const std::string name = FTavlin->GetFileName();
+  const std::optional<TFileIdentity> now = TFileIdentity::StatusOf(name);
+  if (!FOnDisk || !now || FOnDisk->SameAs(*now) || (FDismissed && FDismissed->SameAs(*now)))
+    return false;
+  FDismissed = now;
+  const std::string changed =
+      "Soubor \"" + OneLineText(name) + "\" změnil jiný program.\nNačíst ho znovu?";
+  return MessageDlg(FTavlin->IsUnsaved() ? changed + " Neuložené změny v tomto okně se tím "
+                                                     "zahodí (Ne: ponechat své změny)."
+                                         : changed,
+                    TMsgDlgType::mtConfirmation, Buttons(mbYes) | Buttons(mbNo)) == mbYes;
 }
 
 void TTavlinEditorForm::CreateControls() {
@@ -381,6 +426,16 @@ TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   const std::string name = fileName.empty() ? FTavlin->GetFileName() : fileName;
   if (name.empty())
     return TSaveResult::Declined; // a board of no file is saved through SaveAs
+  const bool own = name == FTavlin->GetFileName();
+  if (own && FReadOnly) {
+    MessageDlg("Dokument \"" + OneLineText(name) +
+                   "\" je otevřen jen pro čtení (má ho otevřený jiný program), do jeho souboru "
+                   "ho uložit nelze. Uložte ho pod jiným jménem.",
+               TMsgDlgType::mtWarning, Buttons(mbOK));
+    return TSaveResult::Failed;
+  }
+  if (own && !MayOverwrite(name))
+    return TSaveResult::Declined;
   TSaveResult result = TSaveResult::Failed;
   try {
     result = FTavlin->SaveChosen(name).Result;
@@ -391,6 +446,12 @@ TSaveResult TTavlinEditorForm::SaveDocument(const std::string& fileName) {
   if (result != TSaveResult::Saved)
     return result;
   FNeverSaved = false;
+  FOnDisk = TFileIdentity::Of(name);
+  FDismissed.reset();
+  if (!own || !FLock.IsHeld()) { // the board's new file, or a new board's first
+    FReadOnly = false;
+    FLock.Acquire(name);
+  }
   SetCaption();
   emit Saved(QFile::decodeName(QByteArray::fromStdString(name)));
   return result;

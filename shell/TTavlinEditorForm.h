@@ -1,5 +1,7 @@
 #pragma once
 
+#include "format/TBoardLock.h"
+#include "format/TFileIdentity.h"
 #include "model/TTavlinListener.h"
 
 #include <QMdiSubWindow>
@@ -66,6 +68,12 @@ public:
   // A new document whose file does not exist yet and that was not saved there since.
   bool IsNeverSaved() const { return FNeverSaved; }
   bool IsUnsaved() const;
+  // Opened read-only because another live program holds the board's lock (the user chose so):
+  // a save over its own file is refused.
+  bool IsReadOnly() const { return FReadOnly; }
+  // When the file on the disk is no longer the one read or last saved (another program wrote
+  // it), asks once for each such change whether to read it again; true when the user said so.
+  bool OfferReloadIfChanged();
 
   void CreateBtnClick();
   void DeleteBtnClick();
@@ -109,6 +117,8 @@ private:
   void ShowDocument();
   void ShowUnsaved();
   bool SaveBeforeClose();
+  void ClaimFile(const std::string& fileName);
+  bool MayOverwrite(const std::string& fileName);
   QTreeWidgetItem* SelectedNode() const;
   void SetNodeSkupina(QTreeWidgetItem* node, TSkupina* skupina);
   void SetNodeText(QTreeWidgetItem* node, const QString& text);
@@ -140,6 +150,10 @@ private:
     int& FCount;
   };
   bool FCloseAsked = false;
+  bool FReadOnly = false;
+  TBoardLock FLock;
+  std::optional<TFileIdentity> FOnDisk;    // the file as read or last saved
+  std::optional<TFileIdentity> FDismissed; // a change on the disk the user chose to ignore
   bool FNeverSaved = false;
   bool FCountsPending = false;
   QString FUntitledName;

@@ -108,6 +108,11 @@ void TTavlinMainForm::FormCreate() {
       manager.cancel();
   });
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &TTavlinMainForm::ActiveFormChange);
+  // Back from another program, which may have written an open board.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+      CheckFilesOnDisk();
+  });
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TTavlinMainForm::ActiveFormChange);
 }
 
@@ -317,6 +322,21 @@ void TTavlinMainForm::OfferRecovery() {
     }
   }
   store.ReleaseOrphans();
+}
+
+// A board the user chose to read again opens anew in place of its window. The questions take
+// the focus and give it back, which must not ask again.
+void TTavlinMainForm::CheckFilesOnDisk() {
+  if (FCheckingFiles)
+    return;
+  FCheckingFiles = true;
+  for (TTavlinEditorForm* editor : EditorWindows())
+    if (editor->OfferReloadIfChanged()) {
+      const std::string fileName = editor->GetTavlin()->GetFileName();
+      editor->CloseAsked();
+      ShowDocument(fileName, nullptr);
+    }
+  FCheckingFiles = false;
 }
 
 bool TTavlinMainForm::CloseAllDocuments() {

@@ -67,6 +67,8 @@ public:
   // window) is active; nil when there is none.
   TTavlinEditorForm* ActiveEditor() const;
   QList<TTavlinEditorForm*> EditorWindows() const;
+  // Offers to read again each open board another program wrote since (on the focus's return).
+  void CheckFilesOnDisk();
   // The document the edit commands act on: that of the active view window, else the active
   // document window's.
   TTavlinEditorForm* TargetEditor() const;
@@ -218,4 +220,5 @@ private:
   TTavlinEditorForm* EditorOf(const TTavlin* tavlin) const;
   void ShowViolation(const TDrcViolation& violation);
   void ShowDesignRuleMarkers();
+  bool FCheckingFiles = false;
 };

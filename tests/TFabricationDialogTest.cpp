@@ -130,9 +130,12 @@ TEST_F(FabricationDialogTest, AFailureIsToldAndTheDialogStaysOpen) {
     EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtError);
     EXPECT_NE(FMessages.Messages()[0].Text.find("nic nebylo zapsano"), std::string::npos);
   });
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir.Path()),
-                          std::filesystem::directory_iterator()),
-            1); // only the board
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(FDir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  // Only the board and the lock of the open board.
+  EXPECT_EQ(names, (std::vector<std::string>{".~lock.deska.tvl#", "deska.tvl"}));
 }
 
 } // namespace
