@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
@@ -109,10 +110,11 @@ void TTavlinMainForm::FormCreate() {
   });
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &TTavlinMainForm::ActiveFormChange);
   // Back from another program, which may have written an open board.
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive)
-      CheckFilesOnDisk();
-  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+              CheckFilesOnDisk();
+          });
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TTavlinMainForm::ActiveFormChange);
 }
 
@@ -714,7 +716,10 @@ void TTavlinMainForm::ShowView(TTavlinPohledForm* view) {
   if (!view || !FSettings)
     return;
   view->SetSettings(FSettings.get());
-  const QSize size = FSettings->value(QStringLiteral("pohled/size")).toSize();
+  // A settings file may hold any size; no window grows beyond the screen.
+  const QSize size = FSettings->value(QStringLiteral("pohled/size"))
+                         .toSize()
+                         .boundedTo(view->screen()->availableGeometry().size());
   if (size.isValid() && !size.isEmpty())
     view->resize(size);
 }

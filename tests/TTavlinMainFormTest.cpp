@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -775,6 +776,18 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   EXPECT_EQ(next->EditorWindows()[0]->GetTavlin()->GetFileName(), FDir.File("b.tvl"));
   next->PridatPohledBtnClick();
   EXPECT_EQ(next->ActiveEditor()->GetAsistent()->GetPohledy()->Form->size(), QSize(700, 400));
+  // A size beyond the screen, written into the settings file by hand, is cut to the screen.
+  {
+    QSettings(ini, QSettings::IniFormat)
+        .setValue(QStringLiteral("pohled/size"), QSize(2147483647, 2147483647));
+  }
+  next->SetSettings(settings());
+  next->PridatPohledBtnClick();
+  TTavlinPohledForm* huge = next->ActiveEditor()->GetAsistent()->GetPohledy()->Form;
+  const QSize screen = huge->screen()->availableGeometry().size();
+  EXPECT_LE(huge->width(), screen.width());
+  EXPECT_LE(huge->height(), screen.height());
+  EXPECT_GT(huge->width(), 700);
 
   std::filesystem::remove(FDir.File("a.tvl"));
   FMessages.Clear();
