@@ -188,8 +188,8 @@ void BM_DragWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_DragWhole)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first paint of a board just read, fitted to the whole board: it walks the lists and
-// builds no index.
+// The first paint of a board just read, fitted to the whole board, in bands as the work box
+// paints: the bands search the index, which is built first.
 void BM_FirstPaintWhole(benchmark::State& state) {
   TBenchBoard& board = TBenchBoard::Of(state.range(0));
   QImage image(1920, 1080, QImage::Format_RGB32);
@@ -202,9 +202,8 @@ void BM_FirstPaintWhole(benchmark::State& state) {
     pohled.PointMode = PointOne;
     state.ResumeTiming();
     {
-      QPainter painter(&image);
-      TQtCanvas canvas(painter);
-      writer.DrawView(&canvas, pohled);
+      TQtBandCanvases bands(image, Qt::white);
+      writer.DrawViewInBands(bands, pohled, [](TCanvas&) {});
     }
     state.PauseTiming();
     tavlin.reset();

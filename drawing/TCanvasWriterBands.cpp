@@ -48,11 +48,13 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
       DrawView(&canvas, pohled);
     });
   };
-  const int64_t records =
-      Document ? int64_t{Document->GetBodCount()} + Document->GetSpojCount() : 0;
-  const int bands = std::min(std::max(height / MinBandRows, 1), threads.CountFor(records));
-  // The searches of the bands run at once, so they must find the index built.
-  if (!Document || bands < 2 || !Document->GetIndex().ReadyForSharedSearches())
+  // The searches of the bands run at once, so they must find the index built. A view of a
+  // few records is not worth the threads.
+  if (!Document || height < 2 * MinBandRows || !Document->GetIndex().ReadyForSharedSearches())
+    return onOneThread();
+  const int64_t records = Document->GetIndex().EstimateBodySpoje(ViewBox(pohled));
+  const int bands = std::min(height / MinBandRows, threads.CountFor(records));
+  if (bands < 2)
     return onOneThread();
 
   struct TBandResult {

@@ -109,6 +109,9 @@ public:
         f(record, rank);
   }
 
+  // About how many records a search of `box` looks at, on a layer that is built.
+  size_t Estimate(const TBoardBox& box) const { return FGrid.Estimate(box) + FLoose.size(); }
+
   // The records whose boxes may meet `box`, in list order, from a layer that is Ready; false
   // without any when that would be most of the list anyway and a walk of it is cheaper.
   bool Collect(size_t count, const TBoardBox& box, std::vector<T*>& records) const {

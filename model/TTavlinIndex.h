@@ -4,6 +4,7 @@
 #include "model/TIndexLayer.h"
 #include "model/TTavlin.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
   // that the searches after it only read and may run on several threads at once, until the
   // document changes; false when a layer could not be built for want of memory.
   bool ReadyForSharedSearches();
+
+  // About how many points and connections a search of the box looks at: those the grids hold
+  // there, or every one of a list that is walked.
+  int64_t EstimateBodySpoje(const TBoardBox& box) const {
+    const auto of = [&box](const auto& layer, int64_t count) {
+      return layer.IsBuilt() ? std::min<int64_t>(int64_t(layer.Estimate(box)), count) : count;
+    };
+    return of(FBody, FTavlin.GetBodCount()) + of(FSpoje, FTavlin.GetSpojCount());
+  }
 
   // A disabled index hands out every record, as a walk of the lists does: for comparisons.
   void SetEnabled(bool enabled);
