@@ -20,10 +20,12 @@ public:
   void OverlayChanged() override { ++OverlayChanges; }
   void SetCursor(TToolCursor cursor) override { Cursor = cursor; }
   void SetHint(const std::string& hint) override { Hint = hint; }
+  void EndTool() override { ++ToolsEnded; }
 
   int ViewRepaints = 0;
   int AllRepaints = 0;
   int OverlayChanges = 0;
+  int ToolsEnded = 0;
   TToolCursor Cursor = TToolCursor::Arrow;
   std::string Hint;
 

@@ -27,4 +27,7 @@ public:
   virtual void SetCursor(TToolCursor cursor) = 0;
   // The one-line hint of the tool, shown in the view's status bar.
   virtual void SetHint(const std::string& hint) = 0;
+  // A tool chosen beside the mode's tool has done its work (a paste placed): the view gives
+  // the input back to the mode's tool once the event under way is over.
+  virtual void EndTool() {}
 };

@@ -321,6 +321,7 @@ void TTavlinEditorForm::UpdateTreeView() {
   // Drawing is held back instead of hiding the tree, which would hand the focus elsewhere.
   TreeView->setUpdatesEnabled(false);
   ClearTree();
+  FTreeSkupinaCount = FTavlin->GetSkupinaCount();
   int counter = 0;
   FillSkupiny(FTavlin->GetSkupiny(), nullptr, remembered, counter);
   TreeView->setUpdatesEnabled(true);
@@ -416,6 +417,9 @@ void TTavlinEditorForm::DocumentChanged(TTavlin*) {
   FCountsPending = true;
   QTimer::singleShot(0, this, [this] {
     FCountsPending = false;
+    // An edit in a view may add groups (a paste): the tree follows them.
+    if (FTavlin->GetSkupinaCount() != FTreeSkupinaCount)
+      UpdateTreeView();
     UpdateStatusBar();
   });
 }

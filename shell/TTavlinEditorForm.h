@@ -157,6 +157,7 @@ private:
   bool FNeverSaved = false;
   bool FCountsPending = false;
   QString FUntitledName;
+  int32_t FTreeSkupinaCount = 0; // the groups of the document when the tree was filled
   TSaveAsPrompt FSaveAsPrompt;
 
   std::unique_ptr<TTavlin> FTavlin;

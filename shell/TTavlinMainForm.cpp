@@ -4,21 +4,26 @@
 #include "format/TRecoveryOffer.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
+#include "shell/TArrayDialog.h"
 #include "shell/TAutosave.h"
 #include "shell/TDesignRuleDialog.h"
 #include "shell/TFabricationDialog.h"
 #include "shell/TMillingDialog.h"
 #include "shell/TPrintCommands.h"
 #include "shell/TTavlinEditorForm.h"
+#include "views/TEditCommands.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TTavlinPohledForm.h"
 #include "views/TWorkBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -116,12 +121,15 @@ void TTavlinMainForm::FormCreate() {
               CheckFilesOnDisk();
           });
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TTavlinMainForm::ActiveFormChange);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          &TTavlinMainForm::UpdateMarkedItems);
 }
 
 // The document windows go after this; nothing of theirs may call back into this window.
 void TTavlinMainForm::FormDestroy() {
   qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
   disconnect(FMdiArea, nullptr, this, nullptr);
   // Closed windows waiting for their deletion too.
   for (TTavlinEditorForm* editor : FMdiArea->findChildren<TTavlinEditorForm*>())
@@ -142,6 +150,10 @@ void TTavlinMainForm::DisplayHint(const QString& hint) {
 // status bar shows the hint of whatever is under the mouse in any of the program's windows,
 // the view windows included, and an empty text over a control whose hint has no long part.
 bool TTavlinMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // Marks change without telling the main window; a shortcut finds its item as they are now.
+  if (event->type() == QEvent::ShortcutOverride &&
+      (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier))
+    UpdateMarkedItems();
   if (event->type() == QEvent::Resize && FSettings) {
     auto* view = qobject_cast<TTavlinPohledForm*>(watched);
     if (view && view->isVisible())
@@ -767,6 +779,7 @@ void TTavlinMainForm::UpdateEditItems() {
   RedoBtn->setToolTip(name("Znovu", redo));
   EditDeleteItem->setEnabled(TargetView() != nullptr);
   AktualniZavritItem->setEnabled(TargetView() != nullptr);
+  UpdateMarkedItems();
 }
 
 void TTavlinMainForm::AktualniZavritItemClick() {
@@ -783,6 +796,58 @@ void TTavlinMainForm::HelpAboutItemClick() {
         "<p>Qt %2 (za běhu %3)</p>")
           .arg(QCoreApplication::applicationVersion(), QStringLiteral(QT_VERSION_STR),
                QString::fromLatin1(qVersion())));
+}
+
+void TTavlinMainForm::UpdateMarkedItems() {
+  TTavlinPohledForm* view = TargetView();
+  const bool marked = view && TEditCommands(*view->GetWorkBox()).CanAct();
+  for (QAction* item :
+       {EditCopyItem, EditCutItem, EditDuplicateItem, EditTurnItem, EditArrayItem, EditGridItem})
+    item->setEnabled(marked);
+  EditPasteItem->setEnabled(view && TEditCommands::CanPaste());
+}
+
+void TTavlinMainForm::RunEditCommand(const std::function<QString(TEditCommands&)>& command) {
+  TTavlinPohledForm* view = TargetView();
+  if (!view)
+    return;
+  TEditCommands commands(*view->GetWorkBox());
+  const QString message = command(commands);
+  if (!message.isEmpty())
+    StatusBar->showMessage(message);
+  UpdateEditItems();
+}
+
+std::unique_ptr<QInputDialog> TTavlinMainForm::CreateTurnDialog() {
+  auto dialog = std::make_unique<QInputDialog>(this);
+  dialog->setWindowTitle(U("Otočit o úhel"));
+  dialog->setLabelText(U("Úhel ve stupních, proti směru hodinových ručiček:"));
+  dialog->setInputMode(QInputDialog::DoubleInput);
+  dialog->setDoubleRange(-360, 360);
+  dialog->setDoubleDecimals(3);
+  dialog->setDoubleValue(90);
+  dialog->setCancelButtonText(U("Storno"));
+  return dialog;
+}
+
+void TTavlinMainForm::EditTurnItemClick() {
+  std::unique_ptr<QInputDialog> dialog = CreateTurnDialog();
+  if (dialog->exec() != QDialog::Accepted)
+    return;
+  const double degrees = dialog->doubleValue();
+  RunEditCommand([degrees](TEditCommands& c) { return c.Turn(degrees); });
+}
+
+std::unique_ptr<TArrayDialog> TTavlinMainForm::CreateArrayDialog() {
+  return std::make_unique<TArrayDialog>(this);
+}
+
+void TTavlinMainForm::EditArrayItemClick() {
+  std::unique_ptr<TArrayDialog> dialog = CreateArrayDialog();
+  if (dialog->exec() != QDialog::Accepted)
+    return;
+  const TArrayDialog& d = *dialog;
+  RunEditCommand([&d](TEditCommands& c) { return c.Array(d.Columns(), d.Rows(), d.DX(), d.DY()); });
 }
 
 void TTavlinMainForm::EditUndoItemClick() {

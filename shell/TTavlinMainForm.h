@@ -7,11 +7,15 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class QAction;
+class QInputDialog;
+class TArrayDialog;
+class TEditCommands;
 class QFileDialog;
 class QMdiArea;
 class QMenu;
@@ -103,6 +107,13 @@ public:
   void EditUndoItemClick();
   void EditRedoItemClick();
   void EditDeleteItemClick();
+  // The commands on the marked objects of the target view and the clipboard; what they have
+  // to say goes to the status bar.
+  void RunEditCommand(const std::function<QString(TEditCommands&)>& command);
+  void EditTurnItemClick();
+  void EditArrayItemClick();
+  // Enables the clipboard and marked-object commands after the target view's marks.
+  void UpdateMarkedItems();
   // Printing and export of the target document, with the printer and the print settings.
   TPrintCommands& PrintCommands() { return *FPrint; }
   // Enables and names Undo and Redo after the target document's history.
@@ -111,6 +122,8 @@ public:
   // The dialogs as the commands show them (tests look at them without showing them).
   std::unique_ptr<QFileDialog> CreateOpenDialog();
   std::unique_ptr<QFileDialog> CreateSaveDialog();
+  std::unique_ptr<QInputDialog> CreateTurnDialog();
+  std::unique_ptr<TArrayDialog> CreateArrayDialog();
   // "Name|pattern|Name|pattern" as the dialogs of the component library take it, in Qt's form.
   static QStringList QtFilters(const QString& filter);
 
@@ -135,6 +148,13 @@ public:
   QAction* EditUndoItem = nullptr;
   QAction* EditRedoItem = nullptr;
   QAction* EditDeleteItem = nullptr;
+  QAction* EditCopyItem = nullptr;
+  QAction* EditCutItem = nullptr;
+  QAction* EditPasteItem = nullptr;
+  QAction* EditDuplicateItem = nullptr;
+  QAction* EditTurnItem = nullptr;
+  QAction* EditArrayItem = nullptr;
+  QAction* EditGridItem = nullptr;
   QMenu* PohledItem = nullptr;
   QAction* NovyPohledItem = nullptr;
   QMenu* AktualniPohledItem = nullptr;
@@ -181,6 +201,7 @@ private:
   void CreateMenus();
   void CreateFileMenu();
   void CreateEditMenu();
+  void CreateClipboardItems();
   void CreatePohledMenu();
   void CreateToolsMenu();
   void CreateWindowMenu();

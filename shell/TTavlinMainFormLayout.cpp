@@ -4,6 +4,7 @@
 #include "shell/TPrintCommands.h"
 #include "shell/TTavlinApplication.h"
 #include "shell/TTavlinMainForm.h"
+#include "views/TEditCommands.h"
 #include "views/TSpeedButtonIcons.h"
 
 #include <QFrame>
@@ -135,10 +136,52 @@ void TTavlinMainForm::CreateEditMenu() {
   EditMenu->addSeparator();
   EditDeleteItem = AddItem(EditMenu, "&Smazat označené",
                            "Smaže označené objekty v aktuálním pohledu (klávesa Delete)", false);
+  CreateClipboardItems();
   connect(EditUndoItem, &QAction::triggered, this, &TTavlinMainForm::EditUndoItemClick);
   connect(EditRedoItem, &QAction::triggered, this, &TTavlinMainForm::EditRedoItemClick);
   connect(EditDeleteItem, &QAction::triggered, this, &TTavlinMainForm::EditDeleteItemClick);
   connect(EditMenu, &QMenu::aboutToShow, this, &TTavlinMainForm::UpdateEditItems);
+}
+
+// The clipboard's keys work in every window, like Undo; a text box keeps them for its text
+// while it has the focus. The keys of turns and mirrors are the view window's.
+void TTavlinMainForm::CreateClipboardItems() {
+  EditMenu->addSeparator();
+  EditCopyItem = AddItem(EditMenu, "&Kopírovat", "Zkopíruje označené objekty do schránky", false);
+  EditCutItem = AddItem(EditMenu, "&Vyjmout", "Přesune označené objekty do schránky", false);
+  EditPasteItem = AddItem(EditMenu, "V&ložit",
+                          "Vloží objekty ze schránky, klepnutím do pohledu je položíte", false);
+  EditDuplicateItem =
+      AddItem(EditMenu, "&Duplikovat",
+              "Zdvojí označené objekty, klepnutím do pohledu kopii položíte", false);
+  EditMenu->addSeparator();
+  EditTurnItem = AddItem(EditMenu, "&Otočit o úhel...",
+                         "Otočí označené objekty o zadaný úhel (R a Shift+R o 90°)", false);
+  EditArrayItem = AddItem(EditMenu, "Opa&kovat...",
+                          "Přidá kopie označených objektů v řadách a sloupcích", false);
+  EditGridItem = AddItem(EditMenu, "Zarovnat na &mřížku",
+                         "Posune označené body a vrcholy obrysů na nejbližší uzel mřížky", false);
+  const std::pair<QAction*, QKeySequence> shortcuts[] = {
+      {EditCopyItem, QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {EditCutItem, QKeySequence(Qt::CTRL | Qt::Key_X)},
+      {EditPasteItem, QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {EditDuplicateItem, QKeySequence(Qt::CTRL | Qt::Key_D)},
+  };
+  for (const auto& [item, keys] : shortcuts) {
+    item->setShortcut(keys);
+    item->setShortcutContext(Qt::ApplicationShortcut);
+  }
+  const std::pair<QAction*, QString (TEditCommands::*)()> commands[] = {
+      {EditCopyItem, &TEditCommands::Copy},   {EditCutItem, &TEditCommands::Cut},
+      {EditPasteItem, &TEditCommands::Paste}, {EditDuplicateItem, &TEditCommands::Duplicate},
+      {EditGridItem, &TEditCommands::ToGrid},
+  };
+  for (const auto& [item, command] : commands)
+    connect(item, &QAction::triggered, this, [this, command = command] {
+      RunEditCommand([command](TEditCommands& c) { return (c.*command)(); });
+    });
+  connect(EditTurnItem, &QAction::triggered, this, &TTavlinMainForm::EditTurnItemClick);
+  connect(EditArrayItem, &QAction::triggered, this, &TTavlinMainForm::EditArrayItemClick);
 }
 
 void TTavlinMainForm::CreatePohledMenu() {

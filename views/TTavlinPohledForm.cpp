@@ -3,6 +3,7 @@
 #include "drawing/TCanvasWriter.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TavlinText.h"
+#include "views/TEditCommands.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TWorkBox.h"
 
@@ -17,6 +18,9 @@
 #include <QToolButton>
 
 namespace {
+
+// How long a message of a command stays in the status bar, in milliseconds.
+constexpr int MessageTime = 5000;
 
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -49,6 +53,7 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   FWorkBox->SetOnZoomChange([this](QObject*) { ShowZoom(); });
   FWorkBox->SetOnMeasureChange([this](QObject*) { ShowMeasure(); });
   CreateLayout();
+  FWorkBox->installEventFilter(this);
   resize(760, 285);
 
   TCanvasWriter* writer = asistent ? asistent->GetCanvasWriter() : nullptr;
@@ -123,6 +128,8 @@ void TTavlinPohledForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TTavlinPohledForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FWorkBox && event->type() == QEvent::KeyPress)
+    return CommandKey(*static_cast<QKeyEvent*>(event));
   if (watched == StatusPanels[3] && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     UnitsPanelClick();
@@ -157,6 +164,23 @@ bool TTavlinPohledForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TInvForm::eventFilter(watched, event);
+}
+
+bool TTavlinPohledForm::CommandKey(const QKeyEvent& key) {
+  if (FWorkBox->GetChosenTool() || (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+    return false;
+  const bool shift = key.modifiers() & Qt::ShiftModifier;
+  TEditCommands commands(*FWorkBox);
+  QString message;
+  if (key.key() == Qt::Key_R)
+    message = commands.Turn(shift ? -90 : 90);
+  else if (key.key() == Qt::Key_F)
+    message = commands.Mirror(!shift);
+  else
+    return false;
+  if (!message.isEmpty())
+    StatusBar->showMessage(message, MessageTime);
+  return true;
 }
 
 void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {

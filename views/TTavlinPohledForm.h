@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QSettings;
@@ -133,6 +134,9 @@ private:
   void ComboTloustkaChange();
   void ComboHoleOutChange();
   void UnitsPanelClick();
+  // R and Shift+R turn the marked objects by 90 degrees, F and Shift+F mirror them; a tool
+  // chosen beside the mode's (a paste floating) has these keys first.
+  bool CommandKey(const QKeyEvent& key);
 
   void ShowZoom();
   void ShowMeasure();

@@ -200,6 +200,17 @@ void TWorkBox::DropChosenTool() {
   ChooseTool(nullptr);
 }
 
+// The tool is still at work in the event that ended it.
+void TWorkBox::EndTool() {
+  QMetaObject::invokeMethod(
+      this,
+      [this, tool = FChosenTool.get()] {
+        if (tool && FChosenTool.get() == tool)
+          DropChosenTool();
+      },
+      Qt::QueuedConnection);
+}
+
 // The cursor and the hint follow the tool at work; a mode without a tool keeps the cursor.
 void TWorkBox::ToolChanged() {
   TEditTool* const tool = GetActiveTool();

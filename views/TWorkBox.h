@@ -144,6 +144,7 @@ private:
   void OverlayChanged() override { update(); }
   void SetCursor(TToolCursor cursor) override;
   void SetHint(const std::string& hint) override;
+  void EndTool() override;
 
   void Paint();
   void MouseDown(const TToolEvent& event);
