@@ -74,10 +74,14 @@ bool TBoardFragment::Parse(std::string_view text, TBoardFragment& fragment, std:
 }
 
 std::string TBoardFragment::Text() const {
+  return TextOf(*FBoard);
+}
+
+std::string TBoardFragment::TextOf(TTavlin& board) {
   std::string text;
   TStringWriter out(text);
   TRecordingMessageHandler quiet;
-  TTavlinWriter(*FBoard, quiet).WriteText(out);
+  TTavlinWriter(board, quiet).WriteText(out);
   out.Finish();
   return text;
 }
@@ -98,12 +102,7 @@ TRecordSet TBoardFragment::PasteInto(TTavlin& tavlin, TSkupina* parent,
   tavlin.MarkOnlyBod(nullptr);
   tavlin.MarkOnlySpoj(nullptr);
   tavlin.MarkOnlyObrys(nullptr);
-  for (TBod* b : copies.Body)
-    b->Flags |= MarkFlag;
-  for (TSpoj* s : copies.Spoje)
-    s->Flags |= MarkFlag;
-  for (TObrys* o : copies.Obrysy)
-    o->Flags |= MarkFlag;
+  copies.Mark();
   tavlin.MarksChanged();
   return copies;
 }

@@ -33,6 +33,8 @@ public:
 
   // The text of a board file holding the fragment.
   std::string Text() const;
+  // The text a save of the board would write.
+  static std::string TextOf(TTavlin& board);
   bool IsEmpty() const;
   // The box of the points' centres and the outlines' vertices.
   TBoardBox Box() const;

@@ -148,13 +148,7 @@ bool TMarkedEdits::Array(int32_t columns, int32_t rows, long double dx, long dou
           continue;
         TRecordCopier copier(tavlin, TPlaneTransform::Move(dx * column, dy * row));
         copier.KeepGroups();
-        const TRecordSet made = copier.Copy(set);
-        for (TBod* b : made.Body)
-          b->Flags |= MarkFlag;
-        for (TSpoj* s : made.Spoje)
-          s->Flags |= MarkFlag;
-        for (TObrys* o : made.Obrysy)
-          o->Flags |= MarkFlag;
+        copier.Copy(set).Mark();
       }
   } catch (const FloatOverflowError&) {
     step.Abort();

@@ -63,6 +63,15 @@ TRecordSet TRecordSet::All(const TTavlin& tavlin) {
   return set;
 }
 
+void TRecordSet::Mark() const {
+  for (TBod* b : Body)
+    b->Flags |= MarkFlag;
+  for (TSpoj* s : Spoje)
+    s->Flags |= MarkFlag;
+  for (TObrys* o : Obrysy)
+    o->Flags |= MarkFlag;
+}
+
 TBoardBox TRecordSet::Box() const {
   TBoardBox box;
   for (const TBod* b : Body)

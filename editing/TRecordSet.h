@@ -26,6 +26,8 @@ struct TRecordSet {
   static TRecordSet All(const TTavlin& tavlin);
 
   bool IsEmpty() const { return Body.empty() && Obrysy.empty(); }
+  // Sets the mark of every record; whoever calls it tells the document (MarksChanged).
+  void Mark() const;
   // The box of the points' centres and of the outlines' vertices.
   TBoardBox Box() const;
 };

@@ -7,12 +7,9 @@
 #include "editing/TMarkedEdits.h"
 #include "editing/TPasteTool.h"
 #include "editing/TRecordingToolHost.h"
-#include "format/TStringWriter.h"
-#include "format/TTavlinWriter.h"
 #include "model/TTavlin.h"
 #include "model/TavlinInvariants.h"
 #include "platform/PlatformErrors.h"
-#include "platform/RecordingMessageHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +23,7 @@ namespace {
 constexpr uint8_t Left = TToolButtons::Left;
 
 std::string Text(TTavlin& tavlin) {
-  std::string text;
-  TStringWriter out(text);
-  TRecordingMessageHandler quiet;
-  TTavlinWriter(tavlin, quiet).WriteText(out);
-  out.Finish();
-  return text;
+  return TBoardFragment::TextOf(tavlin);
 }
 
 TSkupina* Named(TTavlin& tavlin, TSkupina* parent, const char* name) {
@@ -79,8 +71,7 @@ struct TBoardView {
 // and one of a point to itself; outlines in a group of their own.
 void FillBoard(TTavlin& t) {
   TSkupina* top = Named(t, nullptr, "Zdroj");
-  // The reader keeps only the ASCII characters of a name, so these names travel whole.
-  TSkupina* inner = Named(t, top, "Stabilizator 5V");
+  TSkupina* inner = Named(t, top, "Stabilizátor 5 V");
   TSkupina* other = Named(t, nullptr, "Obrys desky");
   TBod* a = t.AddBod(inner, 10000.0L, 5000.0L, 1);
   TBod* b = t.AddBod(inner, 20000.0L, 5000.0L, 2);

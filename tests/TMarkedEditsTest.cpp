@@ -3,12 +3,10 @@
 
 #include "editing/TMarkedEdits.h"
 #include "drawing/TCanvasWriter.h"
+#include "editing/TBoardFragment.h"
 #include "editing/TRecordingToolHost.h"
-#include "format/TStringWriter.h"
-#include "format/TTavlinWriter.h"
 #include "model/TTavlin.h"
 #include "model/TavlinInvariants.h"
-#include "platform/RecordingMessageHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +27,7 @@ protected:
     Host.Pohled().EditMode = EditSpoje;
   }
 
-  std::string Text() {
-    std::string text;
-    TStringWriter out(text);
-    TRecordingMessageHandler quiet;
-    TTavlinWriter(*Doc, quiet).WriteText(out);
-    out.Finish();
-    return text;
-  }
+  std::string Text() { return TBoardFragment::TextOf(*Doc); }
   // The points, last added first as the list has them, marked ones only.
   TPoints Marked() {
     TPoints points;
@@ -144,6 +135,7 @@ TEST_F(MarkedEditsTest, EachModeMovesItsOwnMarkedObjects) {
   Doc->AddObrysBod(o, 0.0L, 0.0L);
   Doc->AddObrysBod(o, 0.0L, 4000.0L);
   Doc->MarkObrys(o);
+  EXPECT_TRUE(Edits.CanAct()); // a marked connection alone is enough
   ASSERT_TRUE(Edits.Turn(90));
   EXPECT_EQ(static_cast<long double>(b->Y), -1000.0L);
   EXPECT_EQ(static_cast<long double>(o->FirstBod->X), 0.0L); // untouched
