@@ -162,7 +162,7 @@ TEST_F(EditCommandsTest, CopyInOneProgramAndPasteInAnotherGiveTheSameObjectsMove
   // The document window shows the groups that came with them, and the counts.
   ASSERT_TRUE(QTest::qWaitFor([&] { return second.Editor->TreeView->topLevelItemCount() == 1; }));
   EXPECT_EQ(second.Editor->TreeView->topLevelItem(0)->child(0)->text(0), "IC1");
-  EXPECT_EQ(second.Editor->PanelText(0), QStringLiteral("3 bodu"));
+  EXPECT_EQ(second.Editor->PanelText(0), QStringLiteral("3 body"));
 }
 
 TEST_F(EditCommandsTest, ThePasteGoesIntoTheGroupSelectedInTheTreeAndEscapeLeavesNoTrace) {
