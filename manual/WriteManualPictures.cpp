@@ -3,7 +3,9 @@
 // usage: tavlin-manual-pictures OUTDIR BOARD
 #include "drawing/TCanvasWriter.h"
 #include "model/TTavlin.h"
+#include "shell/TDesignRuleDialog.h"
 #include "shell/TFabricationDialog.h"
+#include "shell/TMillingDialog.h"
 #include "shell/TPrintCommands.h"
 #include "shell/TTavlinApplication.h"
 #include "shell/TTavlinEditorForm.h"
@@ -14,10 +16,13 @@
 #include "views/TTavlinPohledForm.h"
 #include "views/TWorkBox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -91,6 +96,22 @@ bool SaveMarkedNet(TTavlinEditorForm& editor, TTavlinPohledForm& view, const QSt
   return Save(view, file);
 }
 
+// The design rule check of the example with the outlines of its group Napajeni as the board
+// edge, which two pads come too near; and the milling settings as they start.
+bool SaveChecks(TTavlinMainForm& mainForm, TTavlin& tavlin, const QDir& out) {
+  QTemporaryDir home;
+  QSettings settings(home.filePath(QStringLiteral("tavlin.ini")), QSettings::IniFormat);
+  TDesignRuleDialog check(settings, &mainForm);
+  check.SetDocument(&tavlin);
+  check.ProfileBox->setCurrentIndex(check.ProfileBox->findText(QStringLiteral("Napajeni")));
+  check.show();
+  check.Run();
+  bool saved = Save(check, out.filePath(QStringLiteral("kontrola-navrhu.png")));
+  TMillingDialog milling(tavlin, settings, &mainForm);
+  milling.show();
+  return Save(milling, out.filePath(QStringLiteral("frezovani-g-kod.png"))) && saved;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -127,6 +148,7 @@ int main(int argc, char* argv[]) {
 
   bool saved = Save(mainForm, out.filePath(QStringLiteral("hlavni-okno.png")));
   saved = Save(*view, out.filePath(QStringLiteral("pohled.png"))) && saved;
+  saved = SaveChecks(mainForm, *editor->GetTavlin(), out) && saved;
   saved = SaveProperties(*editor, *view, out.filePath(QStringLiteral("vlastnosti.png"))) && saved;
   saved = SaveMarkedNet(*editor, *view, out.filePath(QStringLiteral("oznacena-sit.png"))) && saved;
   saved = Save(printSettings, out.filePath(QStringLiteral("nastaveni-tisku.png"))) && saved;

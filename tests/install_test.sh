@@ -40,7 +40,7 @@ for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezov
   expected+=("share/tavlin/manual/$page.html")
 done
 for picture in deska-prohlizeni deska-spoje deska-obrysy frezovani hlavni-okno pohled \
-  vlastnosti oznacena-sit nastaveni-tisku podklady-pro-vyrobu; do
+  vlastnosti oznacena-sit nastaveni-tisku podklady-pro-vyrobu kontrola-navrhu frezovani-g-kod; do
   expected+=("share/tavlin/manual/obrazky/$picture.png")
 done
 for size in "${sizes[@]}"; do
