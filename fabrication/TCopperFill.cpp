@@ -6,21 +6,6 @@
 
 namespace {
 
-ClipperLib::Paths BoardArea(const TFabricationPlan& plan) {
-  ClipperLib::Paths lines;
-  for (const TFabricationPlan::TLine& line : plan.Profile()) {
-    ClipperLib::Path path;
-    for (size_t i = 0; i < line.Count; ++i) {
-      const TFabPoint p = plan.Points()[line.First + i];
-      path.emplace_back(p.X, p.Y);
-    }
-    lines.push_back(std::move(path));
-  }
-  ClipperLib::Paths area;
-  ClipperLib::SimplifyPolygons(lines, area, ClipperLib::pftEvenOdd);
-  return area;
-}
-
 int DepthOf(const ClipperLib::PolyNode* node) {
   int depth = -1;
   for (; node->Parent; node = node->Parent)
@@ -38,7 +23,7 @@ TCopperFill::TCopperFill(const TFabricationPlan& plan, int64_t clearance, int64_
       TCopperShapes::AddDisc(keepOut, pad.At, pad.Hole / 2 + clearance);
   keepOut = TCopperShapes::Unite(keepOut);
   ClipperLib::Clipper clipper;
-  clipper.AddPaths(BoardArea(plan), ClipperLib::ptSubject, true);
+  clipper.AddPaths(TCopperShapes::BoardArea(plan), ClipperLib::ptSubject, true);
   clipper.AddPaths(keepOut, ClipperLib::ptClip, true);
   ClipperLib::PolyTree tree;
   clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);

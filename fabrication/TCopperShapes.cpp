@@ -154,3 +154,18 @@ ClipperLib::Paths UniteSplit(ClipperLib::Paths shapes) {
 ClipperLib::Paths TCopperShapes::Unite(const ClipperLib::Paths& shapes) {
   return UniteSplit(shapes);
 }
+
+ClipperLib::Paths TCopperShapes::BoardArea(const TFabricationPlan& plan) {
+  ClipperLib::Paths lines;
+  for (const TFabricationPlan::TLine& line : plan.Profile()) {
+    ClipperLib::Path path;
+    for (size_t i = 0; i < line.Count; ++i) {
+      const TFabPoint p = plan.Points()[line.First + i];
+      path.emplace_back(p.X, p.Y);
+    }
+    lines.push_back(std::move(path));
+  }
+  ClipperLib::Paths area;
+  ClipperLib::SimplifyPolygons(lines, area, ClipperLib::pftEvenOdd);
+  return area;
+}

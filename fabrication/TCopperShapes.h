@@ -24,6 +24,9 @@ public:
   // The shapes of every net, grown.
   ClipperLib::Paths AllShapes(int64_t grow) const;
 
+  // The area inside the board edge: the profile's closed lines, a line inside another a
+  // cut-out (even-odd).
+  static ClipperLib::Paths BoardArea(const TFabricationPlan& plan);
   // The union of shapes of positive orientation.
   static ClipperLib::Paths Unite(const ClipperLib::Paths& shapes);
   // A disc, and a band from one centre to another whose ends are half discs; an end whose half

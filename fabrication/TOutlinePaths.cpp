@@ -17,17 +17,7 @@ TFabPoint Between(TFabPoint a, TFabPoint b, double t) {
 } // namespace
 
 TOutlinePaths::TOutlinePaths(const TFabricationPlan& plan, int64_t radius) {
-  ClipperLib::Paths lines;
-  for (const TFabricationPlan::TLine& line : plan.Profile()) {
-    ClipperLib::Path path;
-    for (size_t i = 0; i < line.Count; ++i) {
-      const TFabPoint p = plan.Points()[line.First + i];
-      path.emplace_back(p.X, p.Y);
-    }
-    lines.push_back(std::move(path));
-  }
-  ClipperLib::Paths board;
-  ClipperLib::SimplifyPolygons(lines, board, ClipperLib::pftEvenOdd);
+  const ClipperLib::Paths board = TCopperShapes::BoardArea(plan);
   ClipperLib::ClipperOffset offset(2, static_cast<double>(TCopperShapes::ChordError));
   offset.AddPaths(board, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
   ClipperLib::Paths grown;

@@ -1,20 +1,13 @@
 #include "shell/TFabricationDialog.h"
 
 #include "fabrication/TFabricationOutput.h"
-#include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
-#include "platform/qt/TavlinText.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QLocale>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,41 +18,21 @@ QString U(const char* text) {
   return QString::fromUtf8(text);
 }
 
-// The groups in the order of the document window's tree, each indented by its depth.
-void AddGroups(QComboBox* box, const TSkupina* first) {
-  for (TConstSkupinaWalker w(first); w.Next();)
-    if (w.Entering()) {
-      const QString name = NameToQString(w.Group()->Name.View());
-      box->addItem(QString(qsizetype(w.Depth()) * 2, QLatin1Char(' ')) + name, name);
-    }
-}
-
 } // namespace
 
 TFabricationDialog::TFabricationDialog(const TTavlin& tavlin, QWidget* parent)
-    : QDialog(parent), FTavlin(tavlin) {
+    : QDialog(parent), FTavlin(tavlin), FFields(tavlin, QString::fromUtf8("-vyroba"), this) {
   setWindowTitle(U("Podklady pro výrobu"));
-  const QString boardFile = QFile::decodeName(QByteArray::fromStdString(tavlin.GetFileName()));
-  const QString base = QString::fromStdString(TFabricationOutput::BaseNameOf(tavlin.GetFileName()));
-
-  FolderEdit = new QLineEdit(QFileInfo(boardFile).absoluteDir().filePath(base + U("-vyroba")));
-  BrowseBtn = new QPushButton(U("Procházet..."));
-  NameEdit = new QLineEdit(base);
-  ProfileBox = new QComboBox;
-  FillProfileBox();
+  FolderEdit = FFields.FolderEdit;
+  BrowseBtn = FFields.BrowseBtn;
+  NameEdit = FFields.NameEdit;
+  ProfileBox = FFields.ProfileBox;
   WriteBtn = new QPushButton(U("Zapsat"));
   WriteBtn->setDefault(true);
   CancelBtn = new QPushButton(U("Storno"));
 
-  auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(FolderEdit, 1);
-  folderRow->addWidget(BrowseBtn);
   auto* form = new QFormLayout;
-  auto* folderLabel = new QLabel(U("&Složka:"));
-  folderLabel->setBuddy(FolderEdit); // a row of a layout gets no buddy of its own
-  form->addRow(folderLabel, folderRow);
-  form->addRow(U("&Název souborů:"), NameEdit);
-  form->addRow(U("&Okraj desky:"), ProfileBox);
+  FFields.AddRows(form);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(WriteBtn);
@@ -76,32 +49,20 @@ TFabricationDialog::TFabricationDialog(const TTavlin& tavlin, QWidget* parent)
   connect(NameEdit, &QLineEdit::textChanged, this, &TFabricationDialog::UpdateWriteBtn);
 }
 
-void TFabricationDialog::FillProfileBox() {
-  ProfileBox->addItem(U("(žádná, obdélník kolem desky)"), QString());
-  AddGroups(ProfileBox, FTavlin.GetSkupiny());
-}
-
 TFabricationOptions TFabricationDialog::Options() const {
   TFabricationOptions options;
-  options.OutDir = QFile::encodeName(FolderEdit->text().trimmed()).toStdString();
-  options.BaseName = NameEdit->text().trimmed().toStdString();
-  options.ProfileGroup = ProfileBox->currentData().toString().toStdString();
+  options.OutDir = FFields.OutDir();
+  options.BaseName = FFields.BaseName();
+  options.ProfileGroup = FFields.ProfileGroup();
   return options;
 }
 
 void TFabricationDialog::UpdateWriteBtn() {
-  WriteBtn->setEnabled(!FolderEdit->text().trimmed().isEmpty() &&
-                       !NameEdit->text().trimmed().isEmpty());
+  WriteBtn->setEnabled(FFields.Complete());
 }
 
 void TFabricationDialog::BrowseBtnClick() {
-  QFileDialog dialog(this, U("Složka pro podklady"), FolderEdit->text());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic)); // its dates
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    FolderEdit->setText(dialog.selectedFiles().first());
+  FFields.Browse(U("Složka pro podklady"));
 }
 
 void TFabricationDialog::WriteBtnClick() {
@@ -114,11 +75,9 @@ void TFabricationDialog::WriteBtnClick() {
     MessageDlg(result.Error, TMsgDlgType::mtError, Buttons(mbOK));
     return;
   }
-  std::string text = "Podklady pro výrobu byly zapsány do složky " + options.OutDir + ":";
-  for (const std::string& f : result.Files)
-    text += "\r" + f;
-  for (const std::string& w : result.Warnings)
-    text += "\r\r" + w;
+  const std::string text =
+      TOutputFields::Written("Podklady pro výrobu byly zapsány do složky " + options.OutDir + ":",
+                             result.Files, result.Warnings, result.Warnings.size());
   MessageDlg(text, result.Warnings.empty() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning,
              Buttons(mbOK));
   accept();

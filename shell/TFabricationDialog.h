@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fabrication/TFabricationOptions.h"
+#include "shell/TOutputFields.h"
 
 #include <QDialog>
 
@@ -32,7 +33,7 @@ private:
   void BrowseBtnClick();
   void WriteBtnClick();
   void UpdateWriteBtn();
-  void FillProfileBox();
 
   const TTavlin& FTavlin;
+  TOutputFields FFields;
 };

@@ -1,24 +1,16 @@
 #include "shell/TMillingDialog.h"
 
-#include "fabrication/TFabricationOutput.h"
 #include "fabrication/TMillingOutput.h"
-#include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
-#include "platform/qt/TavlinText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QLocale>
-#include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -72,40 +64,22 @@ QDoubleSpinBox* LengthBox(const TLength& l, const char* suffix, QWidget* parent)
   return box;
 }
 
-void AddGroups(QComboBox* box, const TSkupina* first) {
-  for (TConstSkupinaWalker w(first); w.Next();)
-    if (w.Entering()) {
-      const QString name = NameToQString(w.Group()->Name.View());
-      box->addItem(QString(qsizetype(w.Depth()) * 2, QLatin1Char(' ')) + name, name);
-    }
-}
-
 } // namespace
 
 TMillingDialog::TMillingDialog(const TTavlin& tavlin, QSettings& settings, QWidget* parent)
-    : QDialog(parent), FTavlin(tavlin), FSettings(settings) {
+    : QDialog(parent), FTavlin(tavlin), FSettings(settings),
+      FFields(tavlin, QString::fromUtf8("-frezovani"), this) {
   setWindowTitle(U("Frézování (G-kód)"));
-  const QString boardFile = QFile::decodeName(QByteArray::fromStdString(tavlin.GetFileName()));
-  const QString base = QString::fromStdString(TFabricationOutput::BaseNameOf(tavlin.GetFileName()));
-  FolderEdit = new QLineEdit(QFileInfo(boardFile).absoluteDir().filePath(base + U("-frezovani")));
-  BrowseBtn = new QPushButton(U("Procházet..."));
-  NameEdit = new QLineEdit(base);
-  ProfileBox = new QComboBox;
-  ProfileBox->addItem(U("(žádná, obdélník kolem desky)"), QString());
-  AddGroups(ProfileBox, tavlin.GetSkupiny());
+  FolderEdit = FFields.FolderEdit;
+  BrowseBtn = FFields.BrowseBtn;
+  NameEdit = FFields.NameEdit;
+  ProfileBox = FFields.ProfileBox;
   WriteBtn = new QPushButton(U("Zapsat"));
   WriteBtn->setDefault(true);
   CancelBtn = new QPushButton(U("Storno"));
 
-  auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(FolderEdit, 1);
-  folderRow->addWidget(BrowseBtn);
   auto* form = new QFormLayout;
-  auto* folderLabel = new QLabel(U("&Složka:"));
-  folderLabel->setBuddy(FolderEdit);
-  form->addRow(folderLabel, folderRow);
-  form->addRow(U("&Název souborů:"), NameEdit);
-  form->addRow(U("&Okraj desky:"), ProfileBox);
+  FFields.AddRows(form);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   CreateCuttingControls();
@@ -172,9 +146,9 @@ void TMillingDialog::CreateCuttingControls() {
 
 TMillingOptions TMillingDialog::Options() const {
   TMillingOptions o;
-  o.OutDir = QFile::encodeName(FolderEdit->text().trimmed()).toStdString();
-  o.BaseName = NameEdit->text().trimmed().toStdString();
-  o.ProfileGroup = ProfileBox->currentData().toString().toStdString();
+  o.OutDir = FFields.OutDir();
+  o.BaseName = FFields.BaseName();
+  o.ProfileGroup = FFields.ProfileGroup();
   for (const TLength& l : Lengths)
     o.*l.Field = Nm((this->*l.Box)->value());
   o.Dialect = DialectBox->currentIndex() == 1 ? TGcodeDialect::LinuxCnc : TGcodeDialect::Grbl;
@@ -237,18 +211,11 @@ void TMillingDialog::Store(QSettings& settings, const TMillingOptions& o) {
 }
 
 void TMillingDialog::UpdateWriteBtn() {
-  WriteBtn->setEnabled(!FolderEdit->text().trimmed().isEmpty() &&
-                       !NameEdit->text().trimmed().isEmpty());
+  WriteBtn->setEnabled(FFields.Complete());
 }
 
 void TMillingDialog::BrowseBtnClick() {
-  QFileDialog dialog(this, U("Složka pro G-kód"), FolderEdit->text());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic)); // its dates
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    FolderEdit->setText(dialog.selectedFiles().first());
+  FFields.Browse(U("Složka pro G-kód"));
 }
 
 void TMillingDialog::WriteBtnClick() {
@@ -261,15 +228,9 @@ void TMillingDialog::WriteBtnClick() {
     MessageDlg(result.Error, TMsgDlgType::mtError, Buttons(mbOK));
     return;
   }
-  std::string text = "G-kód byl zapsán do složky " + options.OutDir + ":";
-  for (const std::string& f : result.Files)
-    text += "\r" + f;
-  // A board of many nets too close for the tool lists many places: the first few say enough.
-  constexpr size_t Shown = 10;
-  for (size_t i = 0; i < result.Warnings.size() && i < Shown; ++i)
-    text += "\r\r" + result.Warnings[i];
-  if (result.Warnings.size() > Shown)
-    text += "\r\r... a dalších " + std::to_string(result.Warnings.size() - Shown) + " varování";
+  // A board of many nets too close for the tool has many warnings: the first few say enough.
+  const std::string text = TOutputFields::Written(
+      "G-kód byl zapsán do složky " + options.OutDir + ":", result.Files, result.Warnings, 10);
   MessageDlg(text, result.Warnings.empty() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning,
              Buttons(mbOK));
   accept();

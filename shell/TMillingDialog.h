@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fabrication/TMillingOptions.h"
+#include "shell/TOutputFields.h"
 
 #include <QDialog>
 
@@ -65,4 +66,5 @@ private:
 
   const TTavlin& FTavlin;
   QSettings& FSettings;
+  TOutputFields FFields;
 };

@@ -112,10 +112,7 @@ std::optional<TGcodeArguments> ParseArguments(const std::vector<std::string>& ar
   };
   if (!a.Common.Split(TToolArguments("gcode", {"--mirror"}), args, apply, err))
     return std::nullopt;
-  a.Options.OutDir = a.Common.OutDir;
-  a.Options.BaseName = a.Common.BaseName;
-  a.Options.NmPerUnit = a.Common.NmPerUnit;
-  a.Options.ProfileGroup = a.Common.ProfileGroup;
+  a.Common.CopyInto(a.Options);
   return a;
 }
 

@@ -48,10 +48,7 @@ std::optional<TGerberArguments> ParseArguments(const std::vector<std::string>& a
   };
   if (!a.Common.Split(TToolArguments("gerber", {}), args, apply, err))
     return std::nullopt;
-  a.Options.OutDir = a.Common.OutDir;
-  a.Options.BaseName = a.Common.BaseName;
-  a.Options.NmPerUnit = a.Common.NmPerUnit;
-  a.Options.ProfileGroup = a.Common.ProfileGroup;
+  a.Common.CopyInto(a.Options);
   return a;
 }
 

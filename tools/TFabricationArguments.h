@@ -28,6 +28,14 @@ struct TFabricationArguments {
   bool Split(const TToolArguments& arguments, const std::vector<std::string>& args,
              const TToolArguments::TApply& apply, std::ostream& err);
 
+  // The folder, base name, unit and edge group into the options of a writer.
+  template <typename TOptions> void CopyInto(TOptions& options) const {
+    options.OutDir = OutDir;
+    options.BaseName = BaseName;
+    options.NmPerUnit = NmPerUnit;
+    options.ProfileGroup = ProfileGroup;
+  }
+
   // Prints the outcome of a write (Written, Error, Warnings, Files) as the tool does and returns
   // its exit status.
   template <typename TResult>
