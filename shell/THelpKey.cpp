@@ -21,6 +21,7 @@ struct TWindowPage {
 const TWindowPage WindowPages[] = {
     {"TPropertiesDialog", "kresleni.html#vlastnosti"},
     {"TMoveDialog", "kresleni.html#posunout"},
+    {"TArrayDialog", "schranka.html#opakovat"},
     {"TTavlinPohledForm", "pohled.html"},
     {"TTavlinPrintLayoutForm", "tisk.html#nastaveni"},
     {"QPrintPreviewDialog", "tisk.html#prikazy"},

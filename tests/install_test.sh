@@ -36,7 +36,8 @@ expected=(bin/tavlin bin/tavlin-tool share/applications/tavlin.desktop
   share/mime/packages/tavlin.xml share/metainfo/tavlin.metainfo.xml
   share/icons/hicolor/scalable/apps/tavlin.svg share/man/man1/tavlin-tool.1
   share/doc/tavlin/copyright)
-for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezovani kresleni; do
+for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezovani kresleni \
+  schranka; do
   expected+=("share/tavlin/manual/$page.html")
 done
 for picture in deska-prohlizeni deska-spoje deska-obrysy frezovani hlavni-okno pohled \
