@@ -176,9 +176,11 @@ void TTavlinEditorForm::CreateControls() {
 }
 
 // "[*]" is where Qt shows the unsaved-changes marker, a "*", while the window is modified.
+// A board another program holds says so in its caption, as long as it is read-only here.
 void TTavlinEditorForm::SetCaption() {
+  const QString readOnly = FReadOnly ? QString::fromUtf8(" – jen pro čtení") : QString();
   setWindowTitle(DisplayName() + QStringLiteral(" (") + NameToQString(FTavlin->GetName()) +
-                 QStringLiteral(")[*]"));
+                 QStringLiteral(")") + readOnly + QStringLiteral("[*]"));
   for (TPohledItem* item = FAsistent ? FAsistent->GetPohledy() : nullptr; item; item = item->Next)
     item->Form->SetDocumentTitle(DisplayName());
 }

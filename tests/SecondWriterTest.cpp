@@ -134,6 +134,8 @@ TEST_F(SecondWriterTest, ABoardOpenElsewhereOpensReadOnlyWhenTheUserSaysSo) {
   EXPECT_NE(Shown(0).find("(proces " + std::to_string(FOther.processId()) + ")"),
             std::string::npos);
   EXPECT_TRUE(editor->IsReadOnly());
+  EXPECT_TRUE(editor->windowTitle().contains(QString::fromUtf8("jen pro čtení")))
+      << editor->windowTitle().toStdString();
 
   editor->GetTavlin()->SetName("Moje");
   editor->GetTavlin()->MarkUnsaved();
