@@ -6,6 +6,7 @@
 #include "tools/GcodeCommand.h"
 #include "tools/GerberCommand.h"
 #include "tools/InfoCommand.h"
+#include "tools/PartCommand.h"
 #include "tools/RenderCommand.h"
 #include "tools/ToolDispatch.h"
 
@@ -45,6 +46,12 @@ const TToolCommand Commands[] = {
      "--spindle RPM, --mirror, --drill-depth MM, --outline-tool MM, --outline-depth MM, "
      "--step-down MM, --tabs N, --tab-width MM, --profile-group NAME, --unit-um U",
      RunGcode},
+    {"part", "part FAMILY OUT [OPTS]",
+     "write one built-in part (DIP, SOIC, HDR1, HDR2, TO92, TO220, RES, DIODE, CAP, LED, SCREW, "
+     "0805, 1206) as a board, pin 1 at the origin; options --pins N, --pitch MM, --row MM, "
+     "--pad MM, --hole MM, --unit-um U; --list names the families and their parameters; exit 2 "
+     "for parameters the family does not take",
+     RunPart},
 };
 } // namespace
 

@@ -1,0 +1,228 @@
+// The built-in part families against the pad positions of their standards (written out here
+// from the packages' dimensions, not computed the way the families compute them), their
+// numbering, their defaults and their refusals, and the tool's part read back as a board.
+
+#include "editing/TPartFamily.h"
+#include "model/TTavlin.h"
+#include "tests/TestSupport.h"
+#include "tools/PartCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testing_support::TempDir;
+
+namespace {
+
+struct TPin {
+  int Number;
+  double X, Y;
+};
+
+TPart Build(const char* family, const TPartParameters& parameters) {
+  const TPartFamily* f = TPartFamily::Find(family);
+  EXPECT_NE(f, nullptr) << family;
+  TPart part;
+  std::string error;
+  EXPECT_TRUE(f && f->Build(parameters, part, error)) << error;
+  return part;
+}
+
+// Positions in millimetres, pin 1 at the origin, y down; pins listed in their number order.
+TEST(PartFamilyTest, PadsLieWhereTheStandardsPutThemAndAreNumberedAsThePins) {
+  struct TCase {
+    const char* Family;
+    TPartParameters Parameters;
+    std::vector<TPin> Pins;
+    const char* Prefix;
+  };
+  const TCase cases[] = {
+      // DIP-8, 0.1 inch pitch, 0.3 inch rows: down the left, up the right.
+      {"DIP",
+       {8, {}, {}, {}, {}},
+       {{1, 0, 0},
+        {2, 0, 2.54},
+        {3, 0, 5.08},
+        {4, 0, 7.62},
+        {5, 7.62, 7.62},
+        {6, 7.62, 5.08},
+        {7, 7.62, 2.54},
+        {8, 7.62, 0}},
+       "IC"},
+      // DIP-4 on 0.6 inch rows.
+      {"DIP",
+       {4, {}, 15.24, {}, {}},
+       {{1, 0, 0}, {2, 0, 2.54}, {3, 15.24, 2.54}, {4, 15.24, 0}},
+       "IC"},
+      // SOIC-8: 1.27 mm pitch, pad rows 5.4 mm apart.
+      {"SOIC",
+       {8, {}, {}, {}, {}},
+       {{1, 0, 0},
+        {2, 0, 1.27},
+        {3, 0, 2.54},
+        {4, 0, 3.81},
+        {5, 5.4, 3.81},
+        {6, 5.4, 2.54},
+        {7, 5.4, 1.27},
+        {8, 5.4, 0}},
+       "IC"},
+      {"HDR1", {3, 2.0, {}, {}, {}}, {{1, 0, 0}, {2, 0, 2}, {3, 0, 4}}, "J"},
+      // 2 x 3: 1-2 across, then down.
+      {"HDR2",
+       {6, {}, {}, {}, {}},
+       {{1, 0, 0}, {2, 2.54, 0}, {3, 0, 2.54}, {4, 2.54, 2.54}, {5, 0, 5.08}, {6, 2.54, 5.08}},
+       "J"},
+      {"HDR2",
+       {4, 1.27, {}, {}, {}},
+       {{1, 0, 0}, {2, 1.27, 0}, {3, 0, 1.27}, {4, 1.27, 1.27}},
+       "J"},
+      {"TO92", {{}, 1.27, {}, {}, {}}, {{1, 0, 0}, {2, 1.27, 0}, {3, 2.54, 0}}, "Q"},
+      {"TO220", {}, {{1, 0, 0}, {2, 2.54, 0}, {3, 5.08, 0}}, "Q"},
+      {"RES", {}, {{1, 0, 0}, {2, 10.16, 0}}, "R"}, // 0.4 inch, the usual quarter watt
+      {"RES", {{}, 25.4, {}, {}, {}}, {{1, 0, 0}, {2, 25.4, 0}}, "R"},
+      {"DIODE", {{}, 7.62, {}, {}, {}}, {{1, 0, 0}, {2, 7.62, 0}}, "D"},
+      {"CAP", {}, {{1, 0, 0}, {2, 2.5, 0}}, "C"},
+      {"LED", {{}, 5.0, {}, {}, {}}, {{1, 0, 0}, {2, 5.0, 0}}, "D"},
+      {"SCREW", {3, 5.08, {}, {}, {}}, {{1, 0, 0}, {2, 5.08, 0}, {3, 10.16, 0}}, "J"},
+      {"0805", {}, {{1, 0, 0}, {2, 1.9, 0}}, "R"},
+      {"1206", {}, {{1, 0, 0}, {2, 3.0, 0}}, "R"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Family);
+    const TPart part = Build(c.Family, c.Parameters);
+    EXPECT_EQ(part.Prefix, c.Prefix);
+    ASSERT_EQ(part.Pads.size(), c.Pins.size());
+    for (size_t i = 0; i < c.Pins.size(); ++i) {
+      EXPECT_EQ(part.Pads[i].Number, c.Pins[i].Number);
+      EXPECT_NEAR(part.Pads[i].X, c.Pins[i].X, 1e-9) << "pin " << c.Pins[i].Number;
+      EXPECT_NEAR(part.Pads[i].Y, c.Pins[i].Y, 1e-9) << "pin " << c.Pins[i].Number;
+    }
+    ASSERT_FALSE(part.Outlines.empty());
+  }
+}
+
+TEST(PartFamilyTest, PadAndHoleSizesDefaultAsHomeMakersUseThemAndCanBeChanged) {
+  struct TCase {
+    const char* Family;
+    TPartParameters Parameters;
+    double Pad, Hole;
+  };
+  const TCase cases[] = {
+      {"DIP", {}, 1.8, 0.8},
+      {"DIP", {{}, {}, {}, 2.0, 1.0}, 2.0, 1.0},
+      {"SOIC", {}, 0.8, 0.0}, // no hole: a pad for surface mounting
+      {"0805", {}, 1.2, 0.0},
+      {"HDR1", {}, 1.8, 1.0},
+      {"HDR1", {{}, 1.27, {}, {}, {}}, 0.9, 0.6}, // finer pitch, smaller pads
+      {"SCREW", {}, 2.8, 1.3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Family);
+    for (const TPartPad& pad : Build(c.Family, c.Parameters).Pads) {
+      EXPECT_NEAR(pad.Pad, c.Pad, 1e-9);
+      EXPECT_NEAR(pad.Hole, c.Hole, 1e-9);
+    }
+  }
+}
+
+// The diode's band lies at the cathode, pin 1; the DIP's notch at pin 1's end.
+TEST(PartFamilyTest, TheBodyMarksPinOne) {
+  const TPart diode = Build("DIODE", {});
+  ASSERT_EQ(diode.Outlines.size(), 2u);
+  double bandRight = -1e9;
+  for (const auto& [x, y] : diode.Outlines[1])
+    bandRight = std::max(bandRight, x);
+  EXPECT_LT(bandRight, 10.16 / 2);
+  const TPart dip = Build("DIP", {});
+  double notchY = 1e9;
+  for (const auto& [x, y] : dip.Outlines[0])
+    if (std::abs(x - 3.81) < 1e-9)
+      notchY = y;
+  EXPECT_LT(notchY, 0.0); // above the first pads, at pin 1's end
+}
+
+TEST(PartFamilyTest, ParametersAFamilyDoesNotTakeAreRefusedWithTheReason) {
+  struct TCase {
+    const char* Family;
+    TPartParameters Parameters;
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"DIP", {7, {}, {}, {}, {}}, "DIP: počet vývodů musí být od 4 do 64, sudý."},
+      {"DIP", {66, {}, {}, {}, {}}, "DIP: počet vývodů musí být od 4 do 64, sudý."},
+      {"DIP", {{}, 0.0, {}, {}, {}}, "DIP: rozteč 0 mm není možná, jen 2.54 mm."},
+      {"DIP", {{}, {}, 10.0, {}, {}}, "DIP: rozteč řad 10 mm není možná, jen 7.62, 15.24 mm."},
+      {"TO92", {4, {}, {}, {}, {}}, "TO92: počet vývodů je vždy 3."},
+      {"RES", {{}, 30.0, {}, {}, {}}, "RES: rozteč 30 mm není možná, jen 5.08 až 25.4 mm."},
+      {"CAP", {{}, {}, 3.0, {}, {}}, "CAP: nemá rozteč řad."},
+      {"HDR1", {{}, {}, {}, 0.0, {}}, "HDR1: průměr plošky musí být větší než 0 a nejvýš 20 mm."},
+      {"HDR1",
+       {{}, {}, {}, 1.0, 1.0},
+       "HDR1: průměr díry musí být od 0 do menšího, než je ploška."},
+  };
+  for (const TCase& c : cases) {
+    TPart part;
+    std::string error;
+    EXPECT_FALSE(TPartFamily::Find(c.Family)->Build(c.Parameters, part, error));
+    EXPECT_EQ(error, c.Error);
+  }
+  EXPECT_EQ(TPartFamily::Find("dip"), TPartFamily::Find("DIP"));
+  EXPECT_EQ(TPartFamily::Find("DIP8"), nullptr);
+}
+
+// Pin 1 heads the list, so a save numbers each pad as its pin and a read gives the numbers back.
+TEST(PartFamilyTest, APartsBoardKeepsItsPinNumbersThroughAFile) {
+  TempDir dir;
+  const std::string file = dir.File("dip.tvl");
+  auto board = Build("DIP", {14, {}, {}, {}, {}}).Board("IC1", 10.0); // a unit of 10 um
+  ASSERT_TRUE(board->SaveCopyToFile(file).Saved());
+  TTavlin read(file);
+  ASSERT_EQ(read.GetBodCount(), 14);
+  ASSERT_EQ(read.GetSkupinaCount(), 1);
+  EXPECT_EQ(read.GetSkupiny()->Name.Str(), "IC1");
+  EXPECT_EQ(read.GetObrysCount(), 1);
+  for (TBod* b = read.GetBody(); b; b = b->Next) {
+    EXPECT_EQ(b->Skupina, read.GetSkupiny());
+    if (b->Number == 8) { // the first of the right row, at the bottom
+      EXPECT_EQ(static_cast<long double>(b->X), 762.0L);
+      EXPECT_EQ(static_cast<long double>(b->Y), 1524.0L);
+      EXPECT_EQ(static_cast<long double>(b->HoleOut), 90.0L);
+      EXPECT_EQ(static_cast<long double>(b->HoleIn), 40.0L);
+    }
+  }
+}
+
+TEST(PartFamilyTest, TheToolWritesAPartListsTheFamiliesAndRefusesBadParameters) {
+  TempDir dir;
+  const std::string file = dir.File("hdr.tvl");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPart({"HDR2", "--pins", "8", "--pitch=2.0", file}, out, err), 0) << err.str();
+  TTavlin read(file);
+  EXPECT_EQ(read.GetBodCount(), 8);
+  EXPECT_EQ(read.GetSkupiny()->Name.Str(), "J1");
+  for (TBod* b = read.GetBody(); b; b = b->Next)
+    if (b->Number == 4) {
+      EXPECT_EQ(static_cast<long double>(b->X), 2000.0L);
+      EXPECT_EQ(static_cast<long double>(b->Y), 2000.0L);
+    }
+
+  std::ostringstream list;
+  EXPECT_EQ(RunPart({"--list"}, list, err), 0);
+  for (const TPartFamily& f : TPartFamily::All())
+    EXPECT_NE(list.str().find(f.Name() + " (" + f.Prefix() + ")"), std::string::npos);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"DIP", "--pins", "7", file}, {"HDR1", "--pitch", "0", file},  {"NOSUCH", file},
+      {"DIP", "--pins", "x", file}, {"DIP", "--unit-um", "0", file}, {"DIP"},
+  };
+  for (const auto& args : bad) {
+    std::ostringstream e;
+    EXPECT_EQ(RunPart(args, out, e), 2) << args[0];
+    EXPECT_FALSE(e.str().empty());
+  }
+}
+
+} // namespace
