@@ -152,6 +152,12 @@ TEST_F(DrawingWindowTest, TheKeysChooseTheToolsOfTheToolRowAndEscGivesTheViewIts
     EXPECT_EQ(f->HintPanel->text(), "");
     EXPECT_EQ(Box(f)->Pohled().EditMode, t.mode);
   }
+  // A mode chosen by the user ends a drawing tool.
+  Key(f, Qt::Key_X);
+  QTest::mouseClick(f->ViewModeBtn, Qt::LeftButton);
+  EXPECT_EQ(Box(f)->GetChosenTool(), nullptr);
+  EXPECT_FALSE(f->RouteBtn->isChecked());
+  EXPECT_EQ(Box(f)->Pohled().EditMode, EditView);
   // A letter typed into a box of the window is text, not a key of a tool.
   f->EditTrackWidth->setFocus();
   QTest::keyClicks(f->EditTrackWidth, "x");

@@ -240,12 +240,15 @@ void TTavlinPohledForm::PointAllBtnClick() {
   SetPointMode(PointAll);
 }
 void TTavlinPohledForm::ViewModeBtnClick() {
+  DropDrawingTool();
   FWorkBox->SetEditMode(EditView);
 }
 void TTavlinPohledForm::SpojModeBtnClick() {
+  DropDrawingTool();
   FWorkBox->SetEditMode(EditSpoje);
 }
 void TTavlinPohledForm::ObrysModeBtnClick() {
+  DropDrawingTool();
   FWorkBox->SetEditMode(EditObrysy);
 }
 

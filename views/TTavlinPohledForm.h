@@ -103,6 +103,7 @@ private:
   void ShowSizes();
   void ShowToolState();
   void ShowNewSkupina();
+  void DropDrawingTool();
   void ShowHint(const QString& hint);
   void WorkBoxDoubleClick();
   void CreateUnitsPanel();

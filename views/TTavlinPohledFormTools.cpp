@@ -158,6 +158,12 @@ void TTavlinPohledForm::ChooseTool(std::unique_ptr<TEditTool> tool, TEditMode mo
   ShowToolState();
 }
 
+// A drawing tool finds what it draws from as its mode does: a mode chosen by the user ends it.
+void TTavlinPohledForm::DropDrawingTool() {
+  if (dynamic_cast<const TDrawingTool*>(FWorkBox->GetChosenTool()))
+    FWorkBox->ChooseTool(nullptr);
+}
+
 void TTavlinPohledForm::ShowToolState() {
   const TEditTool* chosen = FWorkBox->GetChosenTool();
   RouteBtn->setChecked(dynamic_cast<const TRouteTool*>(chosen));
