@@ -661,6 +661,10 @@ void TTavlin::Undo() {
     FHistory->Undo();
 }
 
+size_t TTavlin::HistoryBytes() const {
+  return FHistory ? FHistory->Bytes() : 0;
+}
+
 void TTavlin::Redo() {
   if (FHistory)
     FHistory->Redo();

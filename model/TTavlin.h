@@ -199,6 +199,8 @@ public:
   std::string RedoLabel() const;
   void Undo();
   void Redo();
+  // The memory the history holds (what its bound of about 512 MB counts); 0 without one.
+  size_t HistoryBytes() const;
 
   // Whoever keeps references to records registers here to hear of them before they go.
   void AddListener(TTavlinListener* listener);

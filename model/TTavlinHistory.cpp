@@ -1,5 +1,6 @@
 #include "model/TTavlinHistory.h"
 
+#include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 #include "model/TTavlinIndex.h"
 
@@ -398,18 +399,38 @@ void TTavlinHistory::Release() {
   FBytes = 0;
 }
 
+// What an entry holds: itself, and the records it keeps while they are out of the document
+// (when its step is made, or taken back), as the document allocates them: points, connections
+// and vertices in pools, each group on the heap with the groups below it.
 size_t TTavlinHistory::EntryBytes(const TEntry& entry) {
+  constexpr size_t heapGroup = (sizeof(TSkupina) + 8 + 15) / 16 * 16; // with the heap's header
   switch (entry.Kind) {
+  case TKind::BodIn:
   case TKind::BodOut:
     return sizeof(TEntry) + sizeof(TBod);
+  case TKind::SpojIn:
   case TKind::SpojOut:
     return sizeof(TEntry) + sizeof(TSpoj);
-  case TKind::ObrysOut:
-    return sizeof(TEntry) + sizeof(TObrys);
+  case TKind::ObrysIn:
+  case TKind::ObrysOut: {
+    size_t vertices = 0;
+    for (const TObrysBod* v = static_cast<const TObrys*>(entry.Record)->FirstBod; v; v = v->Next)
+      ++vertices;
+    return sizeof(TEntry) + sizeof(TObrys) + vertices * sizeof(TObrysBod);
+  }
+  case TKind::ObrysBodIn:
   case TKind::ObrysBodOut:
     return sizeof(TEntry) + sizeof(TObrysBod);
-  case TKind::SkupinaOut:
-    return sizeof(TEntry) + sizeof(TSkupina);
+  case TKind::SkupinaIn:
+  case TKind::SkupinaOut: {
+    size_t groups = 0;
+    for (auto w = TSkupinaWalker::Subtree(static_cast<TSkupina*>(entry.Record)); w.Next();)
+      groups += w.Entering() ? 1 : 0;
+    return sizeof(TEntry) + groups * heapGroup;
+  }
+  case TKind::SkupinaSpliceIn:
+  case TKind::SkupinaSpliceOut:
+    return sizeof(TEntry) + 2 * sizeof(TSkupina*); // and its neighbours
   default:
     return sizeof(TEntry);
   }

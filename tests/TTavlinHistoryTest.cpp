@@ -455,3 +455,31 @@ TEST(DocumentChanges, AreAnnouncedOnceUntilSeen) {
   EXPECT_EQ(counter.Heard, 3);
   t.RemoveListener(&counter);
 }
+
+// The memory bound counts what the steps hold: every group made or deleted (a deleted group
+// with the groups below it), every outline with its vertices.
+TEST_F(HistoryTest, TheMemoryCountedIsWhatTheStepsHold) {
+  TTavlin t;
+  t.EnableHistory();
+  t.BeginStep("skupiny");
+  TSkupina* top = t.AddSkupina(nullptr);
+  for (int i = 0; i < 500; ++i)
+    t.AddSkupina(top);
+  t.EndStep();
+  const size_t made = t.HistoryBytes();
+  EXPECT_GE(made, 501 * sizeof(TSkupina));
+  t.BeginStep("smazání");
+  t.DeleteSkupina(top);
+  t.EndStep();
+  EXPECT_GE(t.HistoryBytes() - made, 501 * sizeof(TSkupina));
+  t.BeginStep("obrys");
+  TObrys* o = t.AddObrys(nullptr);
+  for (int i = 0; i < 300; ++i)
+    t.AddObrysBod(o, i, 0.0L);
+  t.EndStep();
+  const size_t outline = t.HistoryBytes();
+  t.BeginStep("smazání obrysu");
+  t.DeleteObrys(o);
+  t.EndStep();
+  EXPECT_GE(t.HistoryBytes() - outline, 300 * sizeof(TObrysBod));
+}
