@@ -212,6 +212,26 @@ void BM_FirstPaintWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaintWhole)->Apply(Sizes)->UseRealTime();
 
+// The fit to a small board (a 50 x 30 mm outline and a pad) tries every zoom from the deepest
+// down to the one that fits.
+void BM_ZoomToFitSmall(benchmark::State& state) {
+  TTavlin tavlin;
+  TObrys* o = tavlin.AddObrys(nullptr);
+  TObrysBod* v = tavlin.AddObrysBod(o, 0.0L, 0.0L);
+  v = tavlin.InsertObrysBodAfter(v, 50000.0L, 0.0L);
+  v = tavlin.InsertObrysBodAfter(v, 50000.0L, 30000.0L);
+  tavlin.InsertObrysBodAfter(v, 0.0L, 30000.0L);
+  tavlin.AddBod(nullptr, 25000.0L, 15000.0L, 0);
+  const TCanvasWriter writer(&tavlin);
+  TPohled pohled = DefaultPohled();
+  writer.SetViewport(pohled, 5, 5, 1915, 1075);
+  for (auto _ : state) {
+    TPohled fitted = pohled;
+    benchmark::DoNotOptimize(writer.ZoomToFit(fitted));
+  }
+}
+BENCHMARK(BM_ZoomToFitSmall)->Unit(benchmark::kMicrosecond);
+
 void BM_PaintCorner(benchmark::State& state) {
   TBenchBoard& board = TBenchBoard::Of(state.range(0));
   Paint(state, board, board.CornerView(), EditSpoje);
