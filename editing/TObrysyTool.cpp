@@ -75,19 +75,25 @@ void TObrysyTool::DeleteVertexAtMouse() {
   Host().RepaintView();
 }
 
-// A vertex of a marked outline is dragged, with the vertices of the other marked outlines if
-// there are any.
+// A press on a vertex drags it: the press marks the vertex's outline when it was not marked,
+// and the drag that follows moves the vertex at once. A vertex of one of several marked
+// outlines moves with the vertices of the others.
 void TObrysyTool::LeftDown(const TToolEvent& event) {
   TPohled& p = Pohled();
   TObrysBod* vertex = p.ActiveObrysBod;
-  if (vertex && vertex->Obrys && (vertex->Obrys->Flags & MarkFlag)) {
-    p.DragX = &vertex->X;
-    p.DragY = &vertex->Y;
-    p.DragObrysBod = vertex;
-    if (MarkedMove().StartObrysy(Document(), vertex))
-      return;
+  if (!vertex || !vertex->Obrys) {
+    MarkAtPress(event);
+    return;
   }
+  const bool marked = vertex->Obrys->Flags & MarkFlag;
+  p.DragX = &vertex->X;
+  p.DragY = &vertex->Y;
+  p.DragObrysBod = vertex;
+  if (marked && MarkedMove().StartObrysy(Document(), vertex))
+    return;
   MarkAtPress(event);
+  if (!(vertex->Obrys->Flags & MarkFlag))
+    Document()->MarkOnlyObrys(vertex->Obrys);
 }
 
 // Only the outline under the mouse stays marked. A press on empty board with Shift or Ctrl

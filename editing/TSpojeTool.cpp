@@ -3,18 +3,22 @@
 #include "drawing/TCanvasWriter.h"
 #include "model/TTavlin.h"
 
-// A marked point is dragged; an unmarked one is only marked by this press. A press on one of
-// several marked points moves all of them and leaves the marks as they are until the release.
+// A press on a point drags it: an unmarked one is marked by the press and moves at once with
+// the drag that follows. A press on one of several marked points moves all of them and leaves
+// the marks as they are until the release.
 void TSpojeTool::LeftDown(const TToolEvent& event) {
   TPohled& p = Pohled();
   TBod* bod = p.ActiveBod;
-  if (bod && (bod->Flags & MarkFlag)) {
-    p.DragX = &bod->X;
-    p.DragY = &bod->Y;
-    p.DragBod = bod;
-    if (MarkedMove().StartBody(Document(), bod))
-      return;
+  if (!bod) {
+    MarkAtPress(event);
+    return;
   }
+  const bool marked = bod->Flags & MarkFlag;
+  p.DragX = &bod->X;
+  p.DragY = &bod->Y;
+  p.DragBod = bod;
+  if (marked && MarkedMove().StartBody(Document(), bod))
+    return;
   MarkAtPress(event);
 }
 

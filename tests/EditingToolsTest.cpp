@@ -87,24 +87,40 @@ bool Marked(const TBod* b) {
   return b->Flags & MarkFlag;
 }
 
-TEST_F(EditingToolsTest, ConnectionToolMarksAtTheFirstPressAndDragsAMarkedPointAsOneStep) {
+TEST_F(EditingToolsTest, ConnectionToolMarksAtThePressAndDragsThePointAtOnceAsOneStep) {
   Use<TSpojeTool>(EditSpoje);
   TBod* a = Doc->AddBod(nullptr, 10000.0L, 10000.0L, 1);
   TBod* b = Doc->AddBod(nullptr, 50000.0L, 10000.0L, 2);
   Doc->AddSpoj(a, b);
+  Doc->MarkOnlyBod(b);
   const std::string undoBefore = Doc->UndoLabel();
-
-  Drag(10000, 10000, 30000, 40000); // unmarked: the press marks it, the drag moves nothing
-  EXPECT_TRUE(Marked(a));
-  EXPECT_EQ(static_cast<long double>(a->X), 10000.0L);
-  EXPECT_EQ(Doc->UndoLabel(), undoBefore);
   const std::string before = Saved();
 
-  Drag(10000, 10000, 30000, 40000); // now marked: it moves, snapped to nothing
+  Drag(10000, 10000, 30000, 40000); // unmarked: the press marks it, the drag moves it
+  EXPECT_TRUE(Marked(a));
+  EXPECT_FALSE(Marked(b));
   EXPECT_EQ(static_cast<long double>(a->X), 30000.0L);
   EXPECT_EQ(static_cast<long double>(a->Y), 40000.0L);
   EXPECT_EQ(Doc->UndoLabel(), "přesun bodu");
+  const std::string moved = Saved();
+
+  Drag(30000, 40000, 20000, 0); // now marked: it moves again, snapped to nothing
+  EXPECT_EQ(static_cast<long double>(a->X), 20000.0L);
+  EXPECT_EQ(static_cast<long double>(a->Y), 0.0L);
   Doc->Undo();
+  EXPECT_EQ(Saved(), moved);
+  Doc->Undo();
+  Doc->MarkOnlyBod(b); // marks are no steps: as they were, for the comparison
+  Doc->MarkOnlySpoj(nullptr);
+  EXPECT_EQ(Saved(), before);
+  EXPECT_EQ(Doc->UndoLabel(), undoBefore);
+
+  // A click marks and moves nothing, and leaves no step.
+  Move(50000, 10000);
+  Press(50000, 10000);
+  Release(50000, 10000);
+  EXPECT_TRUE(Marked(b));
+  Doc->MarkOnlySpoj(nullptr); // the connection under the mouse was marked too
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(Doc->UndoLabel(), undoBefore);
 }
@@ -199,21 +215,29 @@ TEST_F(EditingToolsTest, InsertSplitsAndDeleteDeletesTheMarkedObjectsEachAsOneSt
   EXPECT_EQ(Saved(), before);
 }
 
-TEST_F(EditingToolsTest, OutlineToolDragsTheVertexOfAMarkedOutlineOnly) {
+TEST_F(EditingToolsTest, OutlineToolMarksTheVertexsOutlineAndDragsTheVertexAtOnce) {
   Use<TObrysyTool>(EditObrysy);
   TObrys* o = Doc->AddObrys(nullptr);
   TObrysBod* v = Doc->AddObrysBod(o, 0.0L, 0.0L);
   Doc->AddObrysBod(o, 40000.0L, 0.0L);
   Doc->AddObrysBod(o, 20000.0L, 30000.0L);
-  Drag(0, 0, 10000, 10000); // marks the outline only
+  TObrys* other = Doc->AddObrys(nullptr);
+  Doc->AddObrysBod(other, -60000.0L, 0.0L);
+  Doc->AddObrysBod(other, -40000.0L, 0.0L);
+  Doc->AddObrysBod(other, -50000.0L, 20000.0L);
+  Doc->MarkOnlyObrys(other);
+  Drag(0, 0, 10000, 10000); // marks the outline and moves the vertex
   EXPECT_TRUE(o->Flags & MarkFlag);
-  EXPECT_EQ(static_cast<long double>(v->X), 0.0L);
-  Drag(0, 0, 10000, 10000);
+  EXPECT_FALSE(other->Flags & MarkFlag);
   EXPECT_EQ(static_cast<long double>(v->X), 10000.0L);
+  EXPECT_EQ(static_cast<long double>(v->Y), 10000.0L);
   EXPECT_EQ(Doc->UndoLabel(), "přesun vrcholu obrysu");
+  Drag(10000, 10000, 5000, 0);
+  EXPECT_EQ(static_cast<long double>(v->X), 5000.0L);
   // Delete takes the marked outline.
   EXPECT_TRUE(Key(TToolKey::Delete));
-  EXPECT_EQ(Doc->GetObrysCount(), 0);
+  EXPECT_EQ(Doc->GetObrysCount(), 1);
+  EXPECT_EQ(Doc->GetObrysy(), other);
 }
 
 TEST_F(EditingToolsTest, ViewToolPansFromThePressAndEditsNothing) {

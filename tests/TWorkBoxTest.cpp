@@ -269,28 +269,43 @@ TEST_F(WorkBoxTest, HoverFeedbackIsDrawnAtOnce) {
   EXPECT_EQ(Pixel(At(30000, 30000)), Red);
 }
 
-TEST_F(WorkBoxTest, FirstPressMarksAndSecondPressDrags) {
+// The press marks an unmarked point and the drag that follows moves it at once; a marked
+// point is dragged as before.
+TEST_F(WorkBoxTest, APressMarksAnUnmarkedPointAndItsDragMovesItAtOnce) {
   TBod* bod = AddBod(30000, 30000);
   Box.SetEditMode(EditSpoje);
   const QPoint at = At(30000, 30000);
   Move(at);
   Press(at);
+  EXPECT_TRUE(bod->Flags & MarkFlag);
   Move(at + QPoint(20, 10));
   Release(at + QPoint(20, 10));
   EXPECT_TRUE(bod->Flags & MarkFlag);
-  EXPECT_EQ(static_cast<long double>(bod->X), 30000.0L); // only marked, not moved
-  EXPECT_EQ(Pixel(at), Pink);
-
-  Move(at);
-  Press(at);
-  Move(at + QPoint(20, 10));
-  EXPECT_TRUE(Box.Pohled().ButtonDown);
-  Release(at + QPoint(20, 10));
-  EXPECT_FALSE(Box.Pohled().ButtonDown);
   EXPECT_EQ(static_cast<long double>(bod->X), 50000.0L);
   EXPECT_EQ(static_cast<long double>(bod->Y), 40000.0L);
   EXPECT_EQ(Pixel(at + QPoint(20, 10)), Pink);
   EXPECT_EQ(Pixel(at), White);
+
+  const QPoint now = at + QPoint(20, 10);
+  Move(now + QPoint(1, 0)); // the hit test finds the point where it now is
+  Move(now);
+  Press(now);
+  Move(now + QPoint(-10, 10));
+  EXPECT_TRUE(Box.Pohled().ButtonDown);
+  Release(now + QPoint(-10, 10));
+  EXPECT_FALSE(Box.Pohled().ButtonDown);
+  EXPECT_EQ(static_cast<long double>(bod->X), 40000.0L);
+  EXPECT_EQ(static_cast<long double>(bod->Y), 50000.0L);
+  EXPECT_EQ(Pixel(now + QPoint(-10, 10)), Pink);
+
+  // A click without moving marks and moves nothing.
+  TBod* other = AddBod(-30000, -30000);
+  Move(At(-30000, -30000));
+  Press(At(-30000, -30000));
+  Release(At(-30000, -30000));
+  EXPECT_TRUE(other->Flags & MarkFlag);
+  EXPECT_FALSE(bod->Flags & MarkFlag);
+  EXPECT_EQ(static_cast<long double>(other->X), -30000.0L);
 }
 
 TEST_F(WorkBoxTest, DragSnapsToTheGridWhenCatchIsOn) {
@@ -359,14 +374,18 @@ TEST_F(WorkBoxTest, OutlineModeMarksOutlinesAndDragsVerticesOfMarkedOnes) {
   Press(at);
   Move(at + QPoint(-10, -5));
   Release(at + QPoint(-10, -5));
+  // The press marks the outline and the drag moves the vertex at once.
   EXPECT_TRUE(obrys->Flags & MarkFlag);
-  EXPECT_EQ(static_cast<long double>(corner->X), 40000.0L);
-  Move(at);
-  Press(at);
-  Move(at + QPoint(-10, -5));
-  Release(at + QPoint(-10, -5));
   EXPECT_EQ(static_cast<long double>(corner->X), 30000.0L);
   EXPECT_EQ(static_cast<long double>(corner->Y), 35000.0L);
+  const QPoint moved = At(corner->X, corner->Y);
+  Move(moved + QPoint(1, 0)); // the hit test finds the vertex where it now is
+  Move(moved);
+  Press(moved);
+  Move(moved + QPoint(-10, -5));
+  Release(moved + QPoint(-10, -5));
+  EXPECT_EQ(static_cast<long double>(corner->X), 20000.0L);
+  EXPECT_EQ(static_cast<long double>(corner->Y), 30000.0L);
   const QPoint outside = At(-45000, 55000);
   Move(outside);
   Press(outside);
@@ -729,9 +748,9 @@ TEST_F(WorkBoxTest, PressOnOneOfSeveralMarkedObjectsMovesThemAllByWhatTheDragGiv
   EXPECT_EQ(Pixel(At(-30400, 10300)), Pink);
   EXPECT_EQ(Pixel(At(-20000, 10000)), White);
 
-  // A press on an unmarked point marks only it and moves nothing, as ever.
+  // A press on an unmarked point marks only it, and the drag moves only it.
   Drag(At(0, -40000), At(0, -40000) + QPoint(10, 10));
-  ExpectAt(unmarked, 0, -40000);
+  ExpectAt(unmarked, 10000, -30000);
   ExpectAt(other, -30400, 10300);
   EXPECT_TRUE(Marked(unmarked));
   EXPECT_FALSE(Marked(other));
@@ -972,8 +991,10 @@ TEST_F(WorkBoxTest, EveryEditIsOneStepThatUndoTakesBackWhole) {
 
   // Marks are no steps, nor is a press that drags nothing.
   markOnly({});
-  Drag(atA + QPoint(0, 2), atA + QPoint(20, 2)); // a press that only marks
-  Drag(At(-60000, -50000), At(0, 0));            // a rectangle
+  Move(atA + QPoint(0, 2)); // a click that only marks
+  Press(atA + QPoint(0, 2));
+  Release(atA + QPoint(0, 2));
+  Drag(At(-60000, -50000), At(0, 0)); // a rectangle
   EXPECT_TRUE(Marked(BodAt(*Doc, -40000, -30000)));
   EXPECT_EQ(Contents(*Doc), before);
   EXPECT_FALSE(Doc->CanUndo());
