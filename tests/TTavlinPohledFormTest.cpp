@@ -104,7 +104,9 @@ TEST_F(PohledFormTest, NewWindowShowsItsStartingSettings) {
   EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(f->testAttribute(Qt::WA_DeleteOnClose));
   EXPECT_EQ(f->ComboBoxZoom->currentText(), "100%");
-  EXPECT_EQ(f->ComboBoxModul->currentText(), "5000");
+  // The module box shows the module in use.
+  EXPECT_EQ(f->ComboBoxModul->currentText(), "2500");
+  EXPECT_EQ(f->ComboBoxModul->currentText(), Box(f)->GetModulText());
   EXPECT_EQ(Box(f)->Pohled().Zoom, 100);
   EXPECT_EQ(static_cast<long double>(Box(f)->Pohled().Modul), 2500.0L);
   EXPECT_TRUE(f->EditZoom->isHidden());
@@ -133,7 +135,8 @@ TEST_F(PohledFormTest, LongHintsAreStatusTipsAndNoButtonHasAToolTip) {
   EXPECT_EQ(f->ViewModeBtn->statusTip(), "");
   EXPECT_EQ(f->ObrysModeBtn->statusTip(), QString::fromUtf8("Práce s obrysy"));
   EXPECT_EQ(f->LabelTloustka->text(), QString::fromUtf8("Tloušťka:"));
-  EXPECT_EQ(f->LabelDira->text(), QString::fromUtf8("Díra:"));
+  // The box sets the pads' size (HoleOut), so it is named after the pad.
+  EXPECT_EQ(f->LabelDira->text(), QString::fromUtf8("Ploška:"));
   for (QToolButton* b : f->SpeedPanel->findChildren<QToolButton*>()) {
     EXPECT_EQ(b->toolTip(), "") << b->objectName().toStdString();
     EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();

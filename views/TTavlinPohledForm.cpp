@@ -63,10 +63,10 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   // "[*]": the marker of unsaved changes in the document, which the document window sets.
   setWindowTitle(QStringLiteral("Pohled: ") + NameToQString(name) + QStringLiteral("[*]"));
 
-  // Selected by the program, so no change handler runs: the work box keeps its own zoom 100
-  // and module 2500 until the user picks or types a value.
+  // Selected by the program, so no change handler runs: the boxes show the work box's own zoom
+  // 100 and module 2500 until the user picks or types a value.
   ComboBoxZoom->setCurrentIndex(4);
-  ComboBoxModul->setCurrentIndex(4);
+  ComboBoxModul->setCurrentIndex(3);
   ConnectControls();
   ConnectTools();
   ShowToolState();

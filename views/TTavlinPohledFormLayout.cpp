@@ -126,7 +126,7 @@ void TTavlinPohledForm::CreateBoxes() {
   LabelTloustka->setObjectName("LabelTloustka");
   LabelTloustka->setGeometry(424, LabelTop - 2, 52, 17);
   ComboTloustka = combo("ComboTloustka", 478, 61, ThicknessItems());
-  LabelDira = new QLabel(QString::fromUtf8("Díra:"), SpeedPanel);
+  LabelDira = new QLabel(QString::fromUtf8("Ploška:"), SpeedPanel);
   LabelDira->setObjectName("LabelDira");
   LabelDira->setGeometry(544, LabelTop - 2, 29, 17);
   ComboHoleOut = combo("ComboHoleOut", 574, 61, ThicknessItems());
