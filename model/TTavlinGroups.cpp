@@ -150,8 +150,13 @@ void TTavlin::SplitSpoj(TSpoj*& spoj, TSkupina* skupina, Real48 x, Real48 y) {
     newX = a->X + Round(t * (long double)dx);
     newY = a->Y + Round(t * (long double)dy);
   }
+  // The track looks as it did, with a new vertex: both halves keep its thickness, and the new
+  // point is a bend without a hole, as wide as the track (a jumper's bend has no copper).
+  const Real48 thickness = spoj->Thickness;
   DeleteSpoj(spoj);
   TBod* middle = AddBod(skupina, newX, newY, 0);
-  AddSpoj(a, middle);
-  AddSpoj(middle, b);
+  middle->HoleIn = 0.0L;
+  middle->HoleOut = thickness > 0 ? static_cast<long double>(thickness) / 2 : 0.0L;
+  AddSpoj(a, middle)->Thickness = thickness;
+  AddSpoj(middle, b)->Thickness = thickness;
 }

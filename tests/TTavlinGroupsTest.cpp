@@ -229,7 +229,9 @@ TEST_P(SplitTest, NewPointLiesOnTheConnection) {
   EXPECT_EQ(n->Skupina, g);
   EXPECT_EQ(n->Number, 0);
   EXPECT_EQ(n->SpojCount, 2);
-  EXPECT_EQ(static_cast<long double>(n->HoleIn), 800.0L);
+  // A bend: no hole, as wide as the track.
+  EXPECT_EQ(static_cast<long double>(n->HoleIn), 0.0L);
+  EXPECT_EQ(static_cast<long double>(n->HoleOut), 2000.0L);
   EXPECT_EQ(a->SpojCount, 1);
   EXPECT_EQ(b->SpojCount, 1);
   TSpoj* toB = t.GetSpoje();
@@ -239,9 +241,10 @@ TEST_P(SplitTest, NewPointLiesOnTheConnection) {
   EXPECT_EQ(toB->Bod2, b);
   EXPECT_EQ(fromA->Bod1, a);
   EXPECT_EQ(fromA->Bod2, n);
+  // The halves keep the thickness, not the mark.
   for (TSpoj* made : {toB, fromA}) {
     EXPECT_EQ(made->Flags, 0);
-    EXPECT_EQ(static_cast<long double>(made->Thickness), 1500.0L);
+    EXPECT_EQ(static_cast<long double>(made->Thickness), 4000.0L);
   }
   EXPECT_EQ(t.GetBodCount(), 3);
   EXPECT_EQ(t.GetSpojCount(), 2);
@@ -264,6 +267,24 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{0, 0, 8, 0, 2.5L, 0, 2, 0}, SplitCase{0, 0, 8, 0, 3.5L, 0, 4, 0},
         // Both ends on one spot: the new point takes A's place.
         SplitCase{7, 8, 7, 8, 100, 100, 7, 8}));
+
+// A jumper wire has no copper: its halves stay jumpers and its bend has no pad.
+TEST_F(GroupsTest, SplitJumperKeepsItsThicknessAndMakesABendWithoutCopper) {
+  for (const long double thickness : {0.0L, -300.0L, 0.5L}) {
+    TBod* a = t.AddBod(nullptr, 0, 0, 1);
+    TBod* b = t.AddBod(nullptr, 1000, 0, 2);
+    TSpoj* s = t.AddSpoj(a, b);
+    s->Thickness = thickness;
+    t.SplitSpoj(s, nullptr, 500, 0);
+    const TBod* n = t.GetBody();
+    EXPECT_EQ(static_cast<long double>(n->HoleIn), 0.0L) << thickness;
+    EXPECT_EQ(static_cast<long double>(n->HoleOut), thickness > 0 ? thickness / 2 : 0.0L)
+        << thickness;
+    EXPECT_EQ(static_cast<long double>(t.GetSpoje()->Thickness), thickness);
+    EXPECT_EQ(static_cast<long double>(t.GetSpoje()->Next->Thickness), thickness);
+  }
+  EXPECT_INVARIANTS(t);
+}
 
 TEST_F(GroupsTest, SplitOfNothingChangesNothing) {
   TSpoj* none = nullptr;

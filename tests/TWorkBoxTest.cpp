@@ -448,6 +448,44 @@ TEST_F(WorkBoxTest, KeyRepeatsAddAPointEachAndInsertSplits) {
   EXPECT_INVARIANTS(*Doc);
 }
 
+// Insert on a track leaves it looking as it did, with a new vertex: the picture changes only
+// round the new bend. The space bar's points keep their own sizes.
+TEST_F(WorkBoxTest, InsertOnATrackMakesABendThatLooksLikeTheTrack) {
+  TBod* a = AddBod(-80000, -40000);
+  TBod* b = AddBod(80000, -40000);
+  Doc->AddSpoj(a, b)->Thickness = 8000.0L; // 8 pixels
+  Box.SetEditMode(EditSpoje);
+  const QPoint away = At(-60000, 60000);
+  Move(away);
+  const QImage before = Box.grab().toImage();
+  const QPoint on = At(10000, -40000);
+  Move(on);
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(Doc->GetBodCount(), 3);
+  const TBod* bend = Doc->GetBody();
+  EXPECT_EQ(static_cast<long double>(bend->HoleIn), 0.0L);
+  EXPECT_EQ(static_cast<long double>(bend->HoleOut), 4000.0L);
+  for (const TSpoj* s = Doc->GetSpoje(); s; s = s->Next)
+    EXPECT_EQ(static_cast<long double>(s->Thickness), 8000.0L);
+  Move(away);
+  const QImage after = Box.grab().toImage();
+  int changed = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x)
+      if (before.pixel(x, y) != after.pixel(x, y)) {
+        ++changed;
+        EXPECT_LE((QPoint(x, y) - on).manhattanLength(), 10) << x << ", " << y;
+      }
+  EXPECT_LE(changed, 12);
+
+  Move(on + QPoint(0, 40));
+  Key(Qt::Key_Space);
+  for (const TBod* p = Doc->GetBody(); p != bend; p = p->Next) {
+    EXPECT_EQ(static_cast<long double>(p->HoleIn), 800.0L);
+    EXPECT_EQ(static_cast<long double>(p->HoleOut), 3000.0L);
+  }
+}
+
 TEST_F(WorkBoxTest, SpaceInViewModeAddsNothingButTheNextPressDoesNotStartAPan) {
   Move(QPoint(100, 80));
   Press(QPoint(100, 80));
