@@ -139,7 +139,18 @@ private:
   void NoteLayers(TPohled& pohled, bool spoje, bool body, bool whole);
   bool FitsDrawingArea(const TPohled& pohled, const TBoardBox& box) const;
   void MoveDragged(TPohled& pohled, Real48* field, Real48 value);
+  // The largest radius inside which the hit test finds a point, in board units: the largest
+  // pad's, one more.
+  int64_t LargestPadRadius() const;
 
   int64_t FReach = 0;       // how far beyond its line or centre anything this pass drew reaches
   bool FPenCarried = false; // this pass drew a connection with the pen the one before it left
+  // LargestPadRadius as the document was at its change count.
+  struct TPadsOf {
+    const TTavlin* Document = nullptr;
+    uint64_t ChangeCount = 0;
+    int32_t BodCount = -1;
+    int64_t Largest = 0;
+  };
+  mutable TPadsOf FPadsOf;
 };

@@ -5,11 +5,12 @@
 // (halves to even) and takes an object only when that rounded distance is strictly below the
 // best so far, which starts at the 10-pixel hit radius. So an object exactly at the radius is
 // not found, and of objects at the same rounded distance the first in list order (the most
-// recently added) wins. Only the objects that the document's spatial index finds near the
-// mouse are measured; they come in no particular order, but with their rank in the list, so
-// that of equal distances the one first in the list still wins and the result is exactly that
-// of a walk of the whole list. Each coordinate is widened from its 6-byte real once per
-// record, and the square root is skipped for anything that cannot beat the best distance.
+// recently added) wins. A point is also found anywhere inside its drawn circle, beyond the
+// radius; the nearest centre still wins. Only the objects that the document's spatial index finds
+// near the mouse are measured; they come in no particular order, but with their rank in the list,
+// so that of equal distances the one first in the list still wins and the result is exactly that of
+// a walk of the whole list. Each coordinate is widened from its 6-byte real once per record, and
+// the square root is skipped for anything that cannot beat the best distance.
 
 #include "drawing/TCanvasWriter.h"
 
@@ -17,6 +18,7 @@
 #include "model/TTavlinIndex.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,37 +28,40 @@ struct TBoardPoint {
   long double Y;
 };
 
-// Rounded distances are compared with a best that starts at the hit radius and only falls;
-// an object at the best distance wins only over one that comes later in the list.
+// Rounded distances are compared with a best that only falls; an object at the best distance
+// wins only over one that comes later in the list. Each object is taken only below its own
+// limit, the hit radius or more.
 class TNearest {
 public:
-  explicit TNearest(int64_t radius) : FBest(radius) {
-    // A squared distance at or above (best + 1)^2 is certainly at or above best^2 even after
-    // the product is rounded, so its root cannot round to best or below and needs no root.
-    FRejectAt = static_cast<long double>(FBest + 1) * static_cast<long double>(FBest + 1);
-  }
+  explicit TNearest(int64_t radius) : FRadius(radius) {}
 
   // Whether the distance from `to` to `from` of the object of list rank `rank` beats the best
-  // so far; if so it becomes the new best.
+  // so far and lies below the limit (the hit radius unless given); if so it becomes the new
+  // best.
   bool Improves(TBoardPoint from, TBoardPoint to, int64_t rank) {
+    return Improves(from, to, rank, FRadius);
+  }
+  bool Improves(TBoardPoint from, TBoardPoint to, int64_t rank, int64_t limit) {
+    // A squared distance at or above bound^2 has a root at or above bound even after the
+    // product is rounded, so it cannot round below bound and needs no root.
+    const int64_t bound = FFound ? std::min(FBest + 1, limit) : limit;
     const long double dx = from.X - to.X;
     const long double dy = from.Y - to.Y;
     const long double squared = dx * dx + dy * dy;
-    if (squared >= FRejectAt)
+    if (squared >= static_cast<long double>(bound) * static_cast<long double>(bound))
       return false;
     const int64_t d = Round(std::sqrt(squared));
-    if (d > FBest || (d == FBest && !(FFound && rank < FRank)))
+    if (d >= limit || (FFound && (d > FBest || (d == FBest && rank >= FRank))))
       return false;
     FBest = d;
     FRank = rank;
     FFound = true;
-    FRejectAt = static_cast<long double>(FBest + 1) * static_cast<long double>(FBest + 1);
     return true;
   }
 
 private:
-  int64_t FBest;
-  long double FRejectAt;
+  int64_t FRadius;
+  int64_t FBest = 0;
   int64_t FRank = 0;
   bool FFound = false;
 };
@@ -86,6 +91,13 @@ bool NearestOnSegment(TBoardPoint a, TBoardPoint b, TBoardPoint m, TBoardPoint& 
     t = 0;
   nearest = {a.X + Round(t * dx), a.Y + Round(t * dy)};
   return true;
+}
+
+// A distance below this lies inside a pad's circle, its outline included: the radius rounded
+// to whole units, one more, held within what the hit test's arithmetic takes.
+int64_t PadLimit(Real48 holeOut) {
+  const long double r = std::fabs(static_cast<long double>(holeOut));
+  return r < 0x1p52L ? Round(r) + 1 : int64_t{1} << 52;
 }
 
 TBoardPoint PositionOf(const TBod* b) {
@@ -119,18 +131,35 @@ void TCanvasWriter::FindActive(TPohled& pohled, int32_t x, int32_t y) {
     pohled.ActiveSkupina = pohled.ActiveBod->Skupina;
 }
 
+// A point is found within the hit radius of its centre, and also anywhere inside its circle
+// (HoleOut is its radius); of the points found the nearest centre wins.
 void TCanvasWriter::FindActiveBod(TPohled& pohled, long double px, long double py) {
   TBod* const onEntry = pohled.ActiveBod;
   if (Document) {
     const TBoardPoint mouse{px, py};
     const int64_t radius = static_cast<int64_t>(ScreenToBoardLen(pohled, 10));
+    const int64_t largest = LargestPadRadius();
     TNearest nearest(radius);
-    Document->GetIndex().VisitBody(Reach(mouse, radius), [&](TBod* b, int64_t rank) {
-      if (nearest.Improves(PositionOf(b), mouse, rank))
-        pohled.ActiveBod = b;
-    });
+    Document->GetIndex().VisitBody(
+        Reach(mouse, std::max(radius, largest)), [&](TBod* b, int64_t rank) {
+          const int64_t inside = PadLimit(b->HoleOut);
+          if (nearest.Improves(PositionOf(b), mouse, rank, std::max(radius, inside)))
+            pohled.ActiveBod = b;
+        });
   }
   pohled.BodChanged = pohled.ActiveBod != onEntry;
+}
+
+// The walk is made once for every change of the document, not for every move of the mouse.
+int64_t TCanvasWriter::LargestPadRadius() const {
+  if (Document != FPadsOf.Document || Document->GetChangeCount() != FPadsOf.ChangeCount ||
+      Document->GetBodCount() != FPadsOf.BodCount) {
+    int64_t largest = 0;
+    for (const TBod* b = Document->GetBody(); b; b = b->Next)
+      largest = std::max(largest, PadLimit(b->HoleOut));
+    FPadsOf = {Document, Document->GetChangeCount(), Document->GetBodCount(), largest};
+  }
+  return FPadsOf.Largest;
 }
 
 void TCanvasWriter::FindActiveSpoj(TPohled& pohled, long double px, long double py) {

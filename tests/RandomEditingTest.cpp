@@ -335,10 +335,10 @@ void TRandomEditor::SplitSpoj() {
 
 // What the hit test must find, by the rules themselves: every record in list order, each
 // distance in board units rounded to an integer, taken only when strictly below the best so
-// far, which starts at the 10-pixel radius.
+// far, which starts at the 10-pixel radius (for a point: at its circle's radius, if larger).
 struct TExpectedHits {
   explicit TExpectedHits(int64_t radius)
-      : BestBod(radius), BestSpoj(radius), BestVertex(radius), BestEdge(radius) {}
+      : Radius(radius), BestBod(radius), BestSpoj(radius), BestVertex(radius), BestEdge(radius) {}
 
   static int64_t Distance(long double ax, long double ay, long double bx, long double by) {
     return Round(std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
@@ -363,8 +363,17 @@ struct TExpectedHits {
 
   void Walk(const TTavlin& t, uint8_t mode, long double mx, long double my) {
     if (mode == 1) {
-      for (TBod* b = t.GetBody(); b; b = b->Next)
-        Take(Distance(b->X, b->Y, mx, my), BestBod, Bod, b);
+      for (TBod* b = t.GetBody(); b; b = b->Next) {
+        // Inside its circle a point is found beyond the radius too, up to the first whole
+        // unit past its own radius.
+        const long double r = std::fabs(static_cast<long double>(b->HoleOut));
+        const int64_t inside = r < 0x1p52L ? Round(r) + 1 : int64_t{1} << 52;
+        const int64_t d = Distance(b->X, b->Y, mx, my);
+        if (d < std::max(Radius, inside) && (!Bod || d < BestBod)) {
+          BestBod = d;
+          Bod = b;
+        }
+      }
       for (TSpoj* s = t.GetSpoje(); s; s = s->Next)
         Take(SegmentDistance(s->Bod1->X, s->Bod1->Y, s->Bod2->X, s->Bod2->Y, mx, my), BestSpoj,
              Spoj, s);
@@ -378,7 +387,7 @@ struct TExpectedHits {
     }
   }
 
-  int64_t BestBod, BestSpoj, BestVertex, BestEdge;
+  int64_t Radius, BestBod, BestSpoj, BestVertex, BestEdge;
   TBod* Bod = nullptr;
   TSpoj* Spoj = nullptr;
   TObrysBod* Vertex = nullptr;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -131,6 +132,69 @@ TEST(HitTest, EqualRoundedDistancesGoToTheHeadOfTheList) {
           << Name(k) << " " << static_cast<double>(c.older) << " / "
           << static_cast<double>(c.newer);
     }
+}
+
+// A pad is found anywhere inside its drawn circle, its outline included, besides within the
+// hit radius of its centre; of the pads found the nearest centre wins.
+TEST(HitTest, APointIsFoundInsideItsCircleAndTheNearestCentreWins) {
+  const struct {
+    long double y, holeOut;
+    bool found;
+  } single[] = {
+      {25000, 30000, true},     {30000, 30000, true},   {30000.4L, 30000, true},
+      {30000.6L, 30000, false}, {-40000, -45000, true}, {12000, 3000, false},
+      {9999.4L, 0, true},
+  };
+  for (auto c : single) {
+    Board b;
+    TBod* pad = b.t.AddBod(nullptr, 0, c.y, 0);
+    pad->HoleOut = c.holeOut;
+    b.Hover(EditSpoje);
+    EXPECT_EQ(b.p.ActiveBod, c.found ? pad : nullptr)
+        << static_cast<double>(c.y) << " r " << static_cast<double>(c.holeOut);
+  }
+  // A big pad under a small one: the small one's centre is nearer the mouse.
+  Board b;
+  TBod* big = b.t.AddBod(nullptr, 0, 20000, 0);
+  big->HoleOut = 50000;
+  TBod* small = b.t.AddBod(nullptr, 0, -15000, 0);
+  small->HoleOut = 16000;
+  b.Hover(EditSpoje);
+  EXPECT_EQ(b.p.ActiveBod, small);
+  b.Hover(EditSpoje, 0, 10); // now at board (0, 10000): the big one's centre is nearer
+  EXPECT_EQ(b.p.ActiveBod, big);
+  b.Hover(EditSpoje, 0, 75); // outside the big one's circle, beyond every radius
+  EXPECT_EQ(b.p.ActiveBod, nullptr);
+  // A size set through the document counts at once.
+  b.t.MarkOnlyBod(big);
+  b.t.SetHoleOfMarked(60000);
+  b.Hover(EditSpoje, 0, 75);
+  EXPECT_EQ(b.p.ActiveBod, big);
+}
+
+TEST(HitTest, TheIndexedSearchFindsThePadsAWalkFinds) {
+  Board b(300);
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 40; ++j) {
+      TBod* pad = b.t.AddBod(nullptr, (i - 20) * 1517.3L, (j - 20) * 1431.9L, 0);
+      pad->HoleOut = ((i * 7 + j * 13) % 11) * 900.0L; // up to 9000, 27 pixels
+    }
+  TBod* huge = b.t.AddBod(nullptr, 40000, 40000, 0);
+  huge->HoleOut = 45000;
+  ASSERT_GE(b.t.GetBodCount(), TTavlinIndex::MinimumRecords);
+  const auto found = [&](bool indexed) {
+    b.t.GetIndex().SetEnabled(indexed);
+    std::vector<const TBod*> active;
+    for (int dx = -120; dx <= 120; dx += 7)
+      for (int dy = -120; dy <= 120; dy += 9) {
+        b.Hover(EditSpoje, dx, dy);
+        active.push_back(b.p.ActiveBod);
+      }
+    return active;
+  };
+  const std::vector<const TBod*> walked = found(false);
+  EXPECT_TRUE(std::find(walked.begin(), walked.end(), huge) != walked.end());
+  EXPECT_TRUE(found(true) == walked);
 }
 
 TEST(HitTest, OtherModesSearchNothingAndLeaveTheirFlagsAlone) {

@@ -52,14 +52,21 @@ int64_t SegmentDistance(long double ax, long double ay, long double bx, long dou
   return Distance(ax + Round(t * dx), ay + Round(t * dy), mx, my);
 }
 
+int64_t PadLimit(long double holeOut) {
+  const long double r = std::fabs(holeOut);
+  return r < 0x1p52L ? Round(r) + 1 : int64_t{1} << 52;
+}
+
 TFound WalkEverything(const TTavlin& t, const TCanvasWriter& w, const TPohled& p, int x, int y) {
   const long double mx = Real48(w.ScreenToBoardX(p, x)), my = Real48(w.ScreenToBoardY(p, y));
   const int64_t radius = static_cast<int64_t>(w.ScreenToBoardLen(p, 10));
   TFound f;
   if (p.EditMode == 1) {
-    int64_t best = radius;
+    // A point is also found inside its circle, up to the first whole unit beyond its radius.
+    int64_t best = INT64_MAX;
     for (TBod* b = t.GetBody(); b; b = b->Next)
-      if (const int64_t d = Distance(b->X, b->Y, mx, my); d < best)
+      if (const int64_t d = Distance(b->X, b->Y, mx, my);
+          d < std::max(radius, PadLimit(b->HoleOut)) && d < best)
         best = d, f.Bod = b;
     best = radius;
     for (TSpoj* s = t.GetSpoje(); s; s = s->Next) {
