@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/TDrawnSizes.h"
 #include "drawing/TPixelBox.h"
 #include "drawing/TPixelTrack.h"
 #include "drawing/TPohled.h"
@@ -24,6 +25,9 @@ public:
 
   TTavlin* const Document;   // not owned; every pass does nothing without one
   TCanvas* Canvas = nullptr; // the canvas of the pass under way; not owned
+  // Whether the partial pass may repaint only round what changed, on a canvas that can clip;
+  // without, it repaints whole layers (what tests compare it with).
+  bool RepaintAround = true;
 
   // Coordinate mapping. Pixel results are clamped to +-2^61 so that no arithmetic on them can
   // overflow; anything that far out lies outside every drawing area anyway.
@@ -142,15 +146,17 @@ private:
   // The largest radius inside which the hit test finds a point, in board units: the largest
   // pad's, one more.
   int64_t LargestPadRadius() const;
+  // How many pixels beyond its centre or line the largest pad or track of the document can
+  // draw in this view.
+  int32_t DocumentReach(const TPohled& pohled) const;
+  // The clip of a pass to the drawing area, on a canvas that can clip.
+  void ClipToArea(const TPohled& pohled);
+  void ClipToAreaAnd(const TPohled& pohled, const TPixelBox& pixels);
+  void DrawClippedBodCircle(const TPohled& pohled, int64_t x, int64_t y, int64_t r);
 
   int64_t FReach = 0;       // how far beyond its line or centre anything this pass drew reaches
   bool FPenCarried = false; // this pass drew a connection with the pen the one before it left
-  // LargestPadRadius as the document was at its change count.
-  struct TPadsOf {
-    const TTavlin* Document = nullptr;
-    uint64_t ChangeCount = 0;
-    int32_t BodCount = -1;
-    int64_t Largest = 0;
-  };
-  mutable TPadsOf FPadsOf;
+  // The pass keeps to the drawing area by the canvas's clip: what lies partly inside is drawn.
+  bool FClipping = false;
+  mutable TDrawnSizes FSizes;
 };

@@ -81,8 +81,10 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
     }
     return std::pair{found, carried};
   };
-  auto [reach, carried] = paint(FirstReach);
-  if (!carried && reach > FirstReach) {
+  // Pads and tracks that lie beyond the view reach into it too.
+  const int32_t firstReach = std::max(FirstReach, DocumentReach(pohled));
+  auto [reach, carried] = paint(firstReach);
+  if (!carried && reach > firstReach) {
     const int64_t first = reach;
     std::tie(reach, carried) = paint(int32_t(std::min<int64_t>(first, INT32_MAX / 4)));
     reach = std::max(reach, first);

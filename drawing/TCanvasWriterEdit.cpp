@@ -95,8 +95,8 @@ bool NearestOnSegment(TBoardPoint a, TBoardPoint b, TBoardPoint m, TBoardPoint& 
 
 // A distance below this lies inside a pad's circle, its outline included: the radius rounded
 // to whole units, one more, held within what the hit test's arithmetic takes.
-int64_t PadLimit(Real48 holeOut) {
-  const long double r = std::fabs(static_cast<long double>(holeOut));
+int64_t PadLimit(long double holeOut) {
+  const long double r = std::fabs(holeOut);
   return r < 0x1p52L ? Round(r) + 1 : int64_t{1} << 52;
 }
 
@@ -150,16 +150,8 @@ void TCanvasWriter::FindActiveBod(TPohled& pohled, long double px, long double p
   pohled.BodChanged = pohled.ActiveBod != onEntry;
 }
 
-// The walk is made once for every change of the document, not for every move of the mouse.
 int64_t TCanvasWriter::LargestPadRadius() const {
-  if (Document != FPadsOf.Document || Document->GetChangeCount() != FPadsOf.ChangeCount ||
-      Document->GetBodCount() != FPadsOf.BodCount) {
-    int64_t largest = 0;
-    for (const TBod* b = Document->GetBody(); b; b = b->Next)
-      largest = std::max(largest, PadLimit(b->HoleOut));
-    FPadsOf = {Document, Document->GetChangeCount(), Document->GetBodCount(), largest};
-  }
-  return FPadsOf.Largest;
+  return PadLimit(FSizes.LargestPad(*Document));
 }
 
 void TCanvasWriter::FindActiveSpoj(TPohled& pohled, long double px, long double py) {

@@ -1,15 +1,18 @@
 // Painting a view: the full and partial passes, their layers and helpers they draw with.
 //
 // Everything stays inside the drawing area of the view (ViewLeft..ViewRight, ViewTop..ViewBottom).
+// On a canvas that can clip (the program's), a pass clips the canvas to the area and draws every
+// pad, track, outline and marker that lies partly inside it, cut at its edges; on one that
+// cannot, only what lies wholly inside the area is drawn, and lines are cut at its edges.
 // Pixel positions come from the conversions as 64-bit values clamped to +-2^61, so sums such as
 // x + r below are done in 64 bits; only positions that passed the area tests reach the canvas,
 // and those fit its int coordinates.
 //
 // The layers draw in list order, and what comes later covers what came before. Of a big board
 // only the records that the document's spatial index finds in or near the view's part of the
-// board are drawn, still in list order: a record that lies wholly outside that part draws no
-// pixel (a point's circle and marker need its centre inside the area, and a line that lies
-// beyond an edge is clipped away), so the picture is the same as from a walk of every record.
+// board are drawn, still in list order: that part reaches beyond the area as far as the
+// largest pad or the widest track of the board can draw, so a record that lies wholly outside
+// it draws no pixel, and the picture is the same as from a walk of every record.
 
 #include "drawing/TCanvasWriter.h"
 
@@ -55,6 +58,35 @@ public:
 private:
   TCanvas& FCanvas;
 };
+
+// Where a canvas can clip, a pass draws everything that lies partly inside the drawing area,
+// clipped to it; elsewhere only what lies wholly inside. The clip goes with the pass.
+class TPassClip {
+public:
+  TPassClip(TCanvas& canvas, bool& clipping) : FCanvas(canvas), FClipping(clipping) {
+    FClipping = canvas.CanClip();
+  }
+  ~TPassClip() {
+    if (FClipping)
+      FCanvas.ClearClip();
+    FClipping = false;
+  }
+  TPassClip(const TPassClip&) = delete;
+  TPassClip& operator=(const TPassClip&) = delete;
+
+private:
+  TCanvas& FCanvas;
+  bool& FClipping;
+};
+
+// How far beyond the drawing area a line on a clipped canvas may reach: further than half the
+// widest pen.
+constexpr int64_t FarLine = int64_t{1} << 15;
+static_assert(FarLine > MaxPenWidth / 2 + 2);
+
+// A circle this many pixels or more from the origin is filled row by row: the painter's
+// ellipse of such a size costs much and may fail.
+constexpr int64_t LargestEllipse = int64_t{1} << 14;
 
 // The segment DrawLine works on, in pixels, each coordinate held as a 6-byte real.
 struct TPixelSegment {
@@ -139,6 +171,8 @@ void TCanvasWriter::DrawView(TCanvas* canvas, TPohled& pohled) {
     return;
   Canvas = canvas;
   TCanvasLock lock(*Canvas);
+  const TPassClip clip(*Canvas, FClipping);
+  ClipToArea(pohled);
   FReach = 0;
   DrawGrid(pohled);
   DrawObrysy(pohled);
@@ -157,6 +191,8 @@ void TCanvasWriter::DrawBand(TCanvas& canvas, const TPohled& pohled, int32_t top
     return;
   Canvas = &canvas;
   TCanvasLock lock(*Canvas);
+  const TPassClip clip(*Canvas, FClipping);
+  ClipToArea(pohled);
   FReach = 0;
   FPenCarried = false;
   const TBoardBox box = PixelsBox(pohled, {pohled.ViewLeft, top, pohled.ViewRight, bottom}, reach);
@@ -176,6 +212,8 @@ void TCanvasWriter::DrawChanges(TCanvas* canvas, TPohled& pohled) {
     return;
   Canvas = canvas;
   TCanvasLock lock(*Canvas);
+  const TPassClip clip(*Canvas, FClipping);
+  ClipToArea(pohled);
   FReach = 0;
   const bool spoje = pohled.SpojChanged;
   const bool body = pohled.BodChanged || pohled.SpojChanged;
@@ -259,7 +297,8 @@ void TCanvasWriter::NoteLayers(TPohled& p, bool spoje, bool body, bool whole) {
 // anywhere in the list.
 bool TCanvasWriter::DrawChangesAround(TPohled& p) {
   const TPaintedState& s = p.Painted;
-  if (!Canvas->CanClip() || !s.Known || p.EditMode != EditSpoje || !SameView(p, s))
+  if (!RepaintAround || !Canvas->CanClip() || !s.Known || p.EditMode != EditSpoje ||
+      !SameView(p, s))
     return false;
   if (!p.SpojChanged && !p.BodChanged)
     return true; // nothing to repaint
@@ -334,8 +373,7 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
       if (map.Len(TPixelMap::Exact(spoj->Thickness)) < 0)
         return false;
   for (const TRepaint& r : repaints) {
-    Canvas->SetClip(static_cast<int>(r.Pixels.Left), static_cast<int>(r.Pixels.Top),
-                    static_cast<int>(r.Pixels.Right + 1), static_cast<int>(r.Pixels.Bottom + 1));
+    ClipToAreaAnd(p, r.Pixels);
     Canvas->SetPenColor(TavlinColors::Black);
     for (const auto& [rank, spoj] : r.Spoje)
       DrawOneSpoj(map, p, spoj);
@@ -345,9 +383,37 @@ bool TCanvasWriter::DrawChangesAround(TPohled& p) {
                                      if (!BodPixels(map, bod).Within(r.Pixels).IsEmpty())
                                        DrawOneBod(map, p, bod);
                                    });
-    Canvas->ClearClip();
+    ClipToArea(p);
   }
   return true;
+}
+
+void TCanvasWriter::ClipToArea(const TPohled& p) {
+  if (FClipping)
+    Canvas->SetClip(p.ViewLeft, p.ViewTop, p.ViewRight + 1, p.ViewBottom + 1);
+}
+
+// The pixels, held within the drawing area (and so within int).
+void TCanvasWriter::ClipToAreaAnd(const TPohled& p, const TPixelBox& pixels) {
+  const TPixelBox c = pixels.Within({p.ViewLeft, p.ViewTop, p.ViewRight, p.ViewBottom});
+  if (c.IsEmpty())
+    Canvas->SetClip(p.ViewLeft, p.ViewTop, p.ViewLeft, p.ViewTop);
+  else
+    Canvas->SetClip(static_cast<int>(c.Left), static_cast<int>(c.Top),
+                    static_cast<int>(c.Right + 1), static_cast<int>(c.Bottom + 1));
+}
+
+// Pads and tracks beyond the drawing area reach into it by their radius or half their pen.
+int32_t TCanvasWriter::DocumentReach(const TPohled& p) const {
+  if (!Document)
+    return 0;
+  const long double pad = FSizes.LargestPad(*Document);
+  const long double thickness = FSizes.LargestThickness(*Document);
+  const auto pixels = [&](long double length) {
+    return BoardToScreenLen(p, std::min(length, 0x1p60L));
+  };
+  const int64_t reach = std::max(pixels(pad) + 1, std::min(pixels(thickness), MaxPenWidth) / 2 + 2);
+  return static_cast<int32_t>(std::clamp<int64_t>(reach, 0, INT32_MAX / 4));
 }
 
 // A connection draws within its ends' box widened by half its pen and the round ends; a point
@@ -475,7 +541,9 @@ void TCanvasWriter::DrawObrysBodMarker(const TPohled& p, const TObrysBod* vertex
 }
 
 void TCanvasWriter::DrawSpoje(const TPohled& p) {
-  DrawSpojeIn(p, ViewBox(p));
+  DrawSpojeIn(p, FClipping ? PixelsBox(p, {p.ViewLeft, p.ViewTop, p.ViewRight, p.ViewBottom},
+                                       DocumentReach(p))
+                           : ViewBox(p));
 }
 
 void TCanvasWriter::DrawSpojeIn(const TPohled& p, const TBoardBox& box) {
@@ -502,7 +570,9 @@ void TCanvasWriter::DrawOneSpoj(const TPixelMap& map, const TPohled& p, const TS
 }
 
 void TCanvasWriter::DrawBody(const TPohled& p) {
-  DrawBodyIn(p, ViewBox(p));
+  DrawBodyIn(p, FClipping ? PixelsBox(p, {p.ViewLeft, p.ViewTop, p.ViewRight, p.ViewBottom},
+                                      DocumentReach(p))
+                          : ViewBox(p));
 }
 
 void TCanvasWriter::DrawBodyIn(const TPohled& p, const TBoardBox& box) {
@@ -530,6 +600,8 @@ void TCanvasWriter::DrawOneBod(const TPixelMap& map, const TPohled& p, const TBo
 void TCanvasWriter::DrawBodCircle(const TPohled& p, int64_t x, int64_t y, int64_t r) {
   if (!Canvas)
     return;
+  if (FClipping)
+    return DrawClippedBodCircle(p, x, y, r);
   const int64_t x1 = x - r, x2 = x + r, y1 = y - r, y2 = y + r;
   const auto insideX = [&](int64_t v) { return p.ViewLeft < v && v < p.ViewRight; };
   const auto insideY = [&](int64_t v) { return p.ViewTop < v && v < p.ViewBottom; };
@@ -537,6 +609,40 @@ void TCanvasWriter::DrawBodCircle(const TPohled& p, int64_t x, int64_t y, int64_
     FReach = std::max<int64_t>(FReach, (r < 0 ? -r : r) + 1);
     Canvas->Ellipse(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                     static_cast<int>(y2));
+  }
+}
+
+// On a canvas clipped to the drawing area a circle partly inside is drawn, cut at the edges.
+// One too big for the painter's ellipse is filled row by row, with the rows the area shows.
+void TCanvasWriter::DrawClippedBodCircle(const TPohled& p, int64_t x, int64_t y, int64_t r) {
+  const int64_t a = r < 0 ? -r : r;
+  const int64_t left = x - a, right = x + a, top = y - a, bottom = y + a;
+  // The ellipse covers left..right-1 and top..bottom-1.
+  if (right <= p.ViewLeft || left > p.ViewRight || bottom <= p.ViewTop || top > p.ViewBottom)
+    return;
+  FReach = std::max<int64_t>(FReach, a + 1);
+  if (std::max({-left, right, -top, bottom}) < LargestEllipse) {
+    Canvas->Ellipse(static_cast<int>(x - r), static_cast<int>(y - r), static_cast<int>(x + r),
+                    static_cast<int>(y + r));
+    return;
+  }
+  const long double radius = static_cast<long double>(a);
+  const int64_t firstRow = std::max<int64_t>(top, p.ViewTop);
+  const int64_t lastRow = std::min<int64_t>(bottom - 1, p.ViewBottom);
+  for (int64_t row = firstRow; row <= lastRow; ++row) {
+    const long double dy = static_cast<long double>(row) + 0.5L - static_cast<long double>(y);
+    const long double h = radius * radius - dy * dy;
+    if (h < 0)
+      continue;
+    const long double w = std::sqrt(h);
+    const long double cx = static_cast<long double>(x) - 0.5L;
+    const int64_t from =
+        std::max<int64_t>(p.ViewLeft, static_cast<int64_t>(std::ceil(std::max(cx - w, -0x1p62L))));
+    const int64_t to =
+        std::min<int64_t>(p.ViewRight, static_cast<int64_t>(std::floor(std::min(cx + w, 0x1p62L))));
+    if (from <= to)
+      Canvas->Rectangle(static_cast<int>(from), static_cast<int>(row), static_cast<int>(to + 1),
+                        static_cast<int>(row + 1));
   }
 }
 
@@ -555,7 +661,14 @@ void TCanvasWriter::DrawMarker(int64_t x, int64_t y, int64_t half, const TPohled
     return;
   const auto insideX = [&](int64_t v) { return p.ViewLeft <= v && v <= p.ViewRight; };
   const auto insideY = [&](int64_t v) { return p.ViewTop <= v && v <= p.ViewBottom; };
-  if (insideX(x - half) && insideX(x + half) && insideY(y - half) && insideY(y + half)) {
+  // On a clipped canvas a marker partly inside is drawn too, as the circle under it is; the
+  // frame covers x - half .. x + half - 1.
+  const bool meets = x + half > p.ViewLeft && x - half <= p.ViewRight && y + half > p.ViewTop &&
+                     y - half <= p.ViewBottom && std::abs(x) < LargestEllipse &&
+                     std::abs(y) < LargestEllipse;
+  if (FClipping
+          ? meets
+          : insideX(x - half) && insideX(x + half) && insideY(y - half) && insideY(y + half)) {
     FReach = std::max<int64_t>(FReach, half + 1);
     Canvas->FrameRect(static_cast<int>(x - half), static_cast<int>(y - half),
                       static_cast<int>(x + half), static_cast<int>(y + half));
@@ -568,12 +681,18 @@ void TCanvasWriter::DrawLine(const TPohled& p, long double x1, long double y1, l
   DrawPixelLine(p, map.X(x1), map.Y(y1), map.X(x2), map.Y(y2));
 }
 
+// On a canvas clipped to the drawing area the canvas cuts the line and its pen at the area's
+// edges, exactly where the line lies; it is cut here only far beyond them, to keep to what the
+// canvas takes, further than any pen reaches.
 void TCanvasWriter::DrawPixelLine(const TPohled& p, int64_t px1, int64_t py1, int64_t px2,
                                   int64_t py2) {
   if (!Canvas)
     return;
+  const int64_t spread = FClipping ? FarLine : 0;
+  const int64_t left = p.ViewLeft - spread, top = p.ViewTop - spread;
+  const int64_t right = p.ViewRight + spread, bottom = p.ViewBottom + spread;
   const auto within = [&](int64_t x, int64_t y) {
-    return p.ViewLeft <= x && x <= p.ViewRight && p.ViewTop <= y && y <= p.ViewBottom;
+    return left <= x && x <= right && top <= y && y <= bottom;
   };
   if (within(px1, py1) && within(px2, py2)) {
     // Nothing to clip, and whole pixels of the drawing area are held as 6-byte reals exactly.
@@ -586,7 +705,7 @@ void TCanvasWriter::DrawPixelLine(const TPohled& p, int64_t px1, int64_t py1, in
   s.X2 = Held(static_cast<long double>(px2));
   s.Y1 = Held(static_cast<long double>(py1));
   s.Y2 = Held(static_cast<long double>(py2));
-  const long double l = p.ViewLeft, t = p.ViewTop, r = p.ViewRight, b = p.ViewBottom;
+  const long double l = left, t = top, r = right, b = bottom;
   using enum TSegmentEnd;
   if (s.Y1 < t)
     ClipToEdge(s, First, l, t, r, t);

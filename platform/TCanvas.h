@@ -33,9 +33,13 @@ public:
   virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
   // Whether SetClip limits the drawing; a canvas that cannot clip draws everywhere.
   virtual bool CanClip() const { return false; }
-  // Limits drawing to x1..x2-1, y1..y2-1 until ClearClip.
+  // Limits drawing to x1..x2-1, y1..y2-1 (within the bounds, if set) until ClearClip.
   virtual void SetClip(int x1, int y1, int x2, int y2) {}
+  // Drawing goes on within the bounds only, if set.
   virtual void ClearClip() {}
+  // Limits drawing to x1..x2-1, y1..y2-1 for the life of the canvas: every clip set later lies
+  // within these bounds (the rows of one band of a picture, say).
+  virtual void SetBounds(int x1, int y1, int x2, int y2) {}
   // One thread paints; the lock is kept for callers that bracket a pass with it.
   virtual void Lock() {}
   virtual void Unlock() {}

@@ -184,15 +184,15 @@ TEST_F(BandedPassTest, BandsPaintWhatOneThreadPaints) {
   ExpectOneThreadsPixels(TPaintThreads::Shared(), 15); // as the program shares out the work
 }
 
-// Tracks and pads wider than the first painting covers: the bands paint again, reaching as far.
-TEST_F(BandedPassTest, WideShapesArePaintedAgainWithTheirReach) {
+// Tracks and pads wider than the first painting covers: the bands reach as far as the widest
+// of the board from the start, and so paint once.
+TEST_F(BandedPassTest, WideShapesArePaintedWithTheirReach) {
   FillBoard({false, true});
   TPaintThreads threads(4, SmallShare);
   TCountingBands::Bands = TCountingBands::Wholes = 0;
   ExpectOneThreadsPixels(threads, 30);
-  EXPECT_EQ(TCountingBands::Wholes, 6 * 2); // only the pictures too low for bands
-  // Four bands a pass, and some pictures had their bands painted twice.
-  EXPECT_GT(TCountingBands::Bands, 24 * 2 * 4);
+  EXPECT_EQ(TCountingBands::Wholes, 6 * 2);     // only the pictures too low for bands
+  EXPECT_EQ(TCountingBands::Bands, 24 * 2 * 4); // four bands a pass
 }
 
 // A connection of negative thickness takes the pen the one before it left: one thread paints.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
 
 namespace {
 
@@ -31,11 +32,10 @@ public:
   static inline int Clips = 0;
 };
 
-// A canvas that cannot clip: the writer repaints whole layers on it, as it always did.
+// The canvas of the program, on which the writer is told to repaint whole layers.
 class TWholeLayerCanvas : public TQtCanvas {
 public:
   using TQtCanvas::TQtCanvas;
-  bool CanClip() const override { return false; }
 };
 
 // One view painted twice: through whole layers and through partial passes.
@@ -96,7 +96,9 @@ protected:
   template <typename TCanvasKind, typename F> void Paint(QImage& image, F&& draw) {
     QPainter painter(&image);
     TCanvasKind canvas(painter);
+    Writer.RepaintAround = !std::is_same_v<TCanvasKind, TWholeLayerCanvas>;
     draw(canvas);
+    Writer.RepaintAround = true;
   }
 
   // Anywhere in the view, or on a point or on the middle of a connection, where hits change.

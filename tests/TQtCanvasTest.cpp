@@ -357,3 +357,33 @@ TEST(QtCanvas, ThinLinesFollowTheNearestPixelRule) {
     ASSERT_EQ(image, expected) << x1 << "," << y1 << " to " << x2 << "," << y2;
   }
 }
+
+// The bounds hold every clip within them, and clearing a clip goes back to the bounds.
+TEST(QtCanvas, ClipsStayWithinTheBounds) {
+  QImage image(60, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    TQtCanvas c(painter);
+    c.SetBounds(10, 10, 50, 30);
+    c.SetBrushColor({0, 0, 255});
+    c.SetPenColor({0, 0, 255});
+    c.SetClip(0, 0, 60, 20); // reaches beyond the bounds on three sides
+    c.Rectangle(0, 0, 60, 40);
+    c.ClearClip();
+    c.SetPenWidth(1);
+    c.SetPenColor({255, 0, 0});
+    c.MoveTo(0, 25);
+    c.LineTo(60, 25);
+  }
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const bool inBounds = 10 <= x && x < 50 && 10 <= y && y < 30;
+      QRgb expected = qRgb(255, 255, 255);
+      if (inBounds && y < 20)
+        expected = qRgb(0, 0, 255);
+      else if (inBounds && y == 25)
+        expected = qRgb(255, 0, 0);
+      ASSERT_EQ(image.pixel(x, y), expected) << x << ", " << y;
+    }
+}

@@ -260,6 +260,31 @@ TEST_F(WorkBoxTest, GettersGiveTheActiveObjectsRoundedSizes) {
   EXPECT_EQ(Box.GetThicknessText(), "0");
 }
 
+// A pad or a wide track partly inside the drawing area is drawn up to its edge; the margin
+// and the red frame stay clean, also after the hover repaints them.
+TEST_F(WorkBoxTest, ObjectsPartlyInsideAreDrawnCutAtTheEdgeOfTheArea) {
+  AddBod(-98000, 0)->HoleOut = 6000.0L; // pixel (7, 85), its circle from x 1 to 13
+  TBod* a = AddBod(50000, -40000);
+  Doc->AddSpoj(a, AddBod(200000, -40000))->Thickness = 20000.0L; // beyond the right edge
+  Doc->AddSpoj(AddBod(-50000, -83000), AddBod(50000, -83000))->Thickness = 12000.0L; // row 2
+  Box.SetEditMode(EditSpoje);
+  for (int pass = 0; pass < 2; ++pass) {
+    const QImage image = Box.grab().toImage();
+    EXPECT_NE(image.pixelColor(6, 85), White) << pass; // black, or red while active
+    EXPECT_EQ(image.pixelColor(4, 85), White) << pass;
+    EXPECT_EQ(image.pixelColor(1, 85), Red) << pass;
+    EXPECT_NE(image.pixelColor(204, 45), White) << pass;
+    for (int x : {206, 207})
+      EXPECT_EQ(image.pixelColor(x, 45), White) << pass;
+    EXPECT_EQ(image.pixelColor(208, 45), Red) << pass;
+    EXPECT_NE(image.pixelColor(100, 6), White) << pass;
+    EXPECT_EQ(image.pixelColor(100, 3), White) << pass;
+    EXPECT_EQ(image.pixelColor(100, 1), Red) << pass;
+    Move(At(-98000, 0) + QPoint(1, 0)); // the hover repaints the pad and the track there
+    Move(At(95000, -40000));
+  }
+}
+
 TEST_F(WorkBoxTest, HoverFeedbackIsDrawnAtOnce) {
   AddBod(30000, 30000);
   Box.SetEditMode(EditSpoje);

@@ -36,6 +36,6 @@ void TQtBandCanvases::PaintBand(int32_t top, int32_t bottom,
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
   TQtCanvas canvas(painter);
-  canvas.SetClip(rows.left(), rows.top(), rows.left() + rows.width(), rows.top() + rows.height());
+  canvas.SetBounds(rows.left(), rows.top(), rows.left() + rows.width(), rows.top() + rows.height());
   paint(canvas);
 }

@@ -291,11 +291,26 @@ void TQtCanvas::SetClip(int x1, int y1, int x2, int y2) {
   if (!Normalized(x1, y1, x2, y2))
     x2 = x1, y2 = y1;
   FClip = QRect(x1, y1, x2 - x1, y2 - y1);
+  if (FBounded)
+    FClip &= FBounds;
   FClipped = true;
   FPainter.setClipRect(FClip);
 }
 
 void TQtCanvas::ClearClip() {
+  if (FBounded) {
+    FClip = FBounds;
+    FClipped = true;
+    FPainter.setClipRect(FClip);
+    return;
+  }
   FClipped = false;
   FPainter.setClipping(false);
+}
+
+void TQtCanvas::SetBounds(int x1, int y1, int x2, int y2) {
+  FBounded = false;
+  SetClip(x1, y1, x2, y2);
+  FBounds = FClip;
+  FBounded = true;
 }

@@ -42,6 +42,7 @@ public:
   bool CanClip() const override { return true; }
   void SetClip(int x1, int y1, int x2, int y2) override;
   void ClearClip() override;
+  void SetBounds(int x1, int y1, int x2, int y2) override;
 
 private:
   void ApplyPen();
@@ -58,6 +59,8 @@ private:
   TColor FBrushColor{255, 255, 255};
   bool FClipped = false; // SetClip set the painter's clip to FClip, which direct pixels obey
   QRect FClip;
+  bool FBounded = false; // SetBounds limited every clip to FBounds
+  QRect FBounds;
   bool FPenPending = false;   // the painter does not have the pen yet
   bool FBrushPending = false; // nor the brush
   TPainterStamps& FStamps = TPainterStamps::OfThisThread();
