@@ -204,7 +204,10 @@ TEST_F(PrintCommandsTest, ViewPrintShowsWhatTheViewShowsAtItsZoom) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
   QCoreApplication::processEvents();
   ASSERT_GT(box->Pohled().ViewRight, box->Pohled().ViewLeft);
-  box->SetZoom(1000); // pad A in the middle, B far beyond the edge
+  // The new view shows the whole board; now pad A in the middle, B far beyond the edge.
+  box->Pohled().CenterX = 0.0L;
+  box->Pohled().CenterY = 0.0L;
+  box->SetZoom(1000);
   PrintToPdf();
   FForm->TiskAktualniItem->trigger();
   EXPECT_TRUE(FMessages.Messages().empty());

@@ -86,10 +86,12 @@ TEST_F(PohledAsistentTest, RemovePohledDropsOnlyTheGivenWindow) {
 }
 
 TEST_F(PohledAsistentTest, RepaintAllRedrawsEveryOpenViewOnly) {
-  TBod* bod = Doc->AddBod(nullptr, 30000, 20000, 0);
   TTavlinPohledForm* kept = Asistent.AddPohled(&Owner);
   QPointer<TTavlinPohledForm> closed = Asistent.AddPohled(&Owner);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(kept));
+  // Added once the views are shown, which would show a board there was as a whole.
+  TBod* bod = Doc->AddBod(nullptr, 30000, 20000, 0);
+  QCoreApplication::processEvents();
   const QPoint at = At(kept, 30000, 20000);
   EXPECT_EQ(Pixel(kept, at), Black);
   closed->close();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
 #include <QToolButton>
 #include <QWheelEvent>
 // The build sets QTEST_QPA_MOUSE_HANDLING for this test: mouse events go through the window
@@ -124,6 +125,58 @@ TEST_F(PohledFormTest, NewWindowShowsItsStartingSettings) {
   const QPoint centre = f->frameGeometry().center();
   const QPoint screenCentre = f->screen()->availableGeometry().center();
   EXPECT_LE((centre - screenCentre).manhattanLength(), 40);
+}
+
+// A new view shows the whole board, as "Celá deska" does, and starts with the grid, the
+// snapping, the edit mode and the point mode the user set in the last view, remembered in the
+// user's settings (here a file of the test's own).
+TEST_F(PohledFormTest, NewViewShowsTheWholeBoardWithTheLastViewsSettings) {
+  TempDir dir;
+  QSettings settings(QString::fromStdString(dir.File("tavlin.ini")), QSettings::IniFormat);
+  TBod* a = Doc->AddBod(nullptr, -100000, 20000, 0);
+  TBod* b = Doc->AddBod(nullptr, 100000, -20000, 0);
+  TTavlinPohledForm* f = Open();
+  f->SetSettings(&settings);
+  const TPohled fitted = Box(f)->Pohled();
+  EXPECT_GT(fitted.Zoom, 300); // the board is 200 mm wide, the box about 750 pixels
+  EXPECT_EQ(f->ComboBoxZoom->currentText(), QString::number(fitted.Zoom) + "%");
+  for (const TBod* p : {a, b})
+    EXPECT_EQ(Pixel(f, QPoint(int(Writer.BoardToScreenX(fitted, p->X)),
+                              int(Writer.BoardToScreenY(fitted, p->Y)))),
+              Black);
+  Box(f)->SetZoom(300);
+  Click(f->ZoomFitBtn);
+  EXPECT_EQ(Box(f)->Pohled().Zoom, fitted.Zoom);
+  EXPECT_EQ(static_cast<long double>(Box(f)->Pohled().CenterX), fitted.CenterX);
+  EXPECT_FALSE(f->GridBtn->isChecked()); // nothing remembered yet: the defaults
+  EXPECT_EQ(Box(f)->Pohled().EditMode, EditView);
+
+  Click(f->GridBtn);
+  Click(f->CatchBtn);
+  Click(f->ObrysModeBtn);
+  Click(f->PointAllBtn);
+  TTavlinPohledForm* next = Open();
+  next->SetSettings(&settings);
+  EXPECT_TRUE(next->GridBtn->isChecked());
+  EXPECT_TRUE(next->CatchBtn->isChecked());
+  EXPECT_TRUE(next->ObrysModeBtn->isChecked());
+  EXPECT_TRUE(next->PointAllBtn->isChecked());
+  const TPohled& p = Box(next)->Pohled();
+  EXPECT_TRUE(p.GridVisible);
+  EXPECT_TRUE(p.Catch);
+  EXPECT_EQ(p.EditMode, EditObrysy);
+  EXPECT_EQ(p.PointMode, PointAll);
+  EXPECT_EQ(Box(next)->cursor().shape(), Qt::CrossCursor);
+
+  // Values that are no mode leave the defaults.
+  settings.setValue("pohled/rezim", 7);
+  settings.setValue("pohled/body", "mnoho");
+  TTavlinPohledForm* third = Open();
+  third->SetSettings(&settings);
+  EXPECT_EQ(Box(third)->Pohled().EditMode, EditView);
+  EXPECT_TRUE(third->ViewModeBtn->isChecked());
+  EXPECT_EQ(Box(third)->Pohled().PointMode, PointNo);
+  EXPECT_TRUE(third->GridBtn->isChecked());
 }
 
 TEST_F(PohledFormTest, LongHintsAreStatusTipsAndNoButtonHasAToolTip) {
@@ -385,6 +438,7 @@ TEST_F(PohledFormTest, ANumberTypedIntoABoxIsOneUndoStep) {
 // The boxes show the active connection's thickness and point's hole; that is no edit of the
 // marked objects, not even when the box later gains and loses the focus.
 TEST_F(PohledFormTest, TextsShownByTheProgramChangeNothing) {
+  TTavlinPohledForm* f = Open(); // at 100 %: the board comes later
   TBod* a = Doc->AddBod(nullptr, -40000, 20000, 0);
   TBod* b = Doc->AddBod(nullptr, 40000, 20000, 0);
   TSpoj* ab = Doc->AddSpoj(a, b);
@@ -395,7 +449,6 @@ TEST_F(PohledFormTest, TextsShownByTheProgramChangeNothing) {
   Doc->MarkSpoj(cd);
   c->HoleOut = 1000.0L;
   Doc->MarkBod(c);
-  TTavlinPohledForm* f = Open();
   QApplication::setActiveWindow(f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   Click(f->SpojModeBtn);
@@ -415,11 +468,11 @@ TEST_F(PohledFormTest, TextsShownByTheProgramChangeNothing) {
 }
 
 TEST_F(PohledFormTest, StatusBarShowsPositionsAndTheActiveGroup) {
+  TTavlinPohledForm* f = Open(); // at 100 %: the board comes later
   TSkupina* group = Doc->AddSkupina(nullptr);
   group->Name = "Zdroj \xe8. 2";
   TBod* bod = Doc->AddBod(group, 30000, 20000, 0);
   Doc->MarkBod(bod);
-  TTavlinPohledForm* f = Open();
   Click(f->SpojModeBtn);
   const QPoint empty = At(f, -20000, -10000);
   Move(f, empty);
@@ -447,9 +500,10 @@ TEST_F(PohledFormTest, StatusBarShowsPositionsAndTheActiveGroup) {
 // An edit in one view shows in every other view of the document, a drag even while it is
 // under way.
 TEST_F(PohledFormTest, OtherViewsFollowMarksAndDragsLive) {
-  TBod* bod = Doc->AddBod(nullptr, 30000, 20000, 0);
-  TTavlinPohledForm* other = Open();
+  TTavlinPohledForm* other = Open(); // at 100 %: the board comes later
   TTavlinPohledForm* f = Open();
+  TBod* bod = Doc->AddBod(nullptr, 30000, 20000, 0);
+  QCoreApplication::processEvents();
   Click(f->SpojModeBtn);
   const QPoint at = At(f, 30000, 20000);
   const QPoint atOther = At(other, 30000, 20000);
@@ -471,9 +525,9 @@ TEST_F(PohledFormTest, OtherViewsFollowMarksAndDragsLive) {
 }
 
 TEST_F(PohledFormTest, ClosingOneOfTwoViewsLeavesTheOther) {
-  Doc->AddBod(nullptr, 30000, 20000, 0);
-  TTavlinPohledForm* first = Open();
+  TTavlinPohledForm* first = Open(); // at 100 %: the board comes later
   QPointer<TTavlinPohledForm> second = Open();
+  Doc->AddBod(nullptr, 30000, 20000, 0);
   EXPECT_TRUE(second->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(second.isNull());
@@ -490,9 +544,9 @@ TEST_F(PohledFormTest, ClosingOneOfTwoViewsLeavesTheOther) {
 }
 
 TEST_F(PohledFormTest, WheelAndFitShowTheirZoomInTheZoomBoxes) {
+  TTavlinPohledForm* f = Open(); // at 100 %: the board comes later
   Doc->AddBod(nullptr, -100000, 20000, 0);
   Doc->AddBod(nullptr, 100000, -20000, 0);
-  TTavlinPohledForm* f = Open();
   const QPoint at = At(f, 20000, 10000);
   Move(f, at);
   Wheel(f, at, 120);

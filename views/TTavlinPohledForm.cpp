@@ -5,6 +5,7 @@
 #include "platform/qt/TavlinText.h"
 #include "views/TEditCommands.h"
 #include "views/TTavlinPohledAsistent.h"
+#include "views/TViewSettings.h"
 #include "views/TWorkBox.h"
 
 #include <QCloseEvent>
@@ -51,6 +52,7 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   FWorkBox->SetOnChangeActive(
       [this](QObject* sender, TPohled pohled) { WorkBoxChangeActive(sender, pohled); });
   FWorkBox->SetOnZoomChange([this](QObject*) { ShowZoom(); });
+  FWorkBox->ZoomToFitWhenShown();
   FWorkBox->SetOnMeasureChange([this](QObject*) { ShowMeasure(); });
   CreateLayout();
   FWorkBox->installEventFilter(this);
@@ -219,15 +221,40 @@ void TTavlinPohledForm::UnitsPanelClick() {
 void TTavlinPohledForm::GridBtnClick() {
   FWorkBox->Pohled().GridVisible = GridBtn->isChecked();
   FWorkBox->Invalidate();
+  StoreViewSettings();
 }
 
 void TTavlinPohledForm::CatchBtnClick() {
   FWorkBox->Pohled().Catch = CatchBtn->isChecked();
+  StoreViewSettings();
 }
 
 void TTavlinPohledForm::SetPointMode(TPointMode mode) {
   FWorkBox->Pohled().PointMode = mode;
   FWorkBox->Invalidate();
+  StoreViewSettings();
+}
+
+// The next view starts as the user set up this one.
+void TTavlinPohledForm::StoreViewSettings() const {
+  if (!FSettings)
+    return;
+  const TPohled& p = FWorkBox->Pohled();
+  TViewSettings{p.GridVisible, p.Catch, p.EditMode, p.PointMode}.Store(*FSettings);
+}
+
+void TTavlinPohledForm::ApplyViewSettings(const TViewSettings& v) {
+  GridBtn->setChecked(v.Grid);
+  CatchBtn->setChecked(v.Catch);
+  QToolButton* const points[] = {PointNoBtn, PointOneBtn, PointAllBtn};
+  points[v.PointMode]->setChecked(true);
+  QToolButton* const modes[] = {ViewModeBtn, SpojModeBtn, ObrysModeBtn};
+  modes[v.EditMode]->setChecked(true);
+  TPohled& p = FWorkBox->Pohled();
+  p.GridVisible = v.Grid;
+  p.Catch = v.Catch;
+  p.PointMode = v.PointMode;
+  FWorkBox->SetEditMode(v.EditMode);
 }
 
 void TTavlinPohledForm::PointNoBtnClick() {
@@ -242,14 +269,17 @@ void TTavlinPohledForm::PointAllBtnClick() {
 void TTavlinPohledForm::ViewModeBtnClick() {
   DropDrawingTool();
   FWorkBox->SetEditMode(EditView);
+  StoreViewSettings();
 }
 void TTavlinPohledForm::SpojModeBtnClick() {
   DropDrawingTool();
   FWorkBox->SetEditMode(EditSpoje);
+  StoreViewSettings();
 }
 void TTavlinPohledForm::ObrysModeBtnClick() {
   DropDrawingTool();
   FWorkBox->SetEditMode(EditObrysy);
+  StoreViewSettings();
 }
 
 QString TTavlinPohledForm::ZoomText() const {

@@ -18,6 +18,7 @@ class QStatusBar;
 class QToolButton;
 class TTavlinPohledAsistent;
 class TWorkBox;
+struct TViewSettings;
 
 // The window of one view of a document: a tool bar over the work box and a status bar under
 // it. It belongs to the document window that opened it and goes with it. It is a tool window
@@ -143,6 +144,8 @@ private:
   void ShowMeasure();
 
   void SetPointMode(TPointMode mode);
+  void ApplyViewSettings(const TViewSettings& settings);
+  void StoreViewSettings() const;
   QString ZoomText() const;
   void SetComboText(QComboBox* box, const QString& text);
 

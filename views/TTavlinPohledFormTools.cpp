@@ -13,6 +13,7 @@
 #include "views/TPropertiesDialog.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TTavlinPohledForm.h"
+#include "views/TViewSettings.h"
 #include "views/TWorkBox.h"
 
 #include "drawing/TCanvasWriter.h"
@@ -219,6 +220,7 @@ void TTavlinPohledForm::SetSettings(QSettings* settings) {
       FNewObjects.*(k.Size) = units;
   }
   ShowSizes();
+  ApplyViewSettings(TViewSettings::Load(*settings));
 }
 
 void TTavlinPohledForm::OpenProperties() {

@@ -245,6 +245,7 @@ void TWorkBox::SetZoom(uint16_t zoom) {
   if (zoom < TCanvasWriter::MinZoom || zoom > TCanvasWriter::MaxZoom)
     return;
   FPohled.Zoom = zoom;
+  FFitPending = false;
   Invalidate();
 }
 
@@ -338,6 +339,10 @@ void TWorkBox::SetViewportToBox() {
 
 // The full pass: the red frame round the white area, then the board inside the margin.
 void TWorkBox::Paint() {
+  if (FFitPending && FCanvasWriter && width() > 2 * Margin && height() > 2 * Margin) {
+    FFitPending = false;
+    ZoomToFit();
+  }
   if (FBuffer.size() != size())
     FBuffer = QImage(size(), QImage::Format_RGB32);
   FBufferStale = false;
@@ -590,6 +595,7 @@ TMeasure TWorkBox::Measure() const {
 }
 
 void TWorkBox::ShowBoardPoint(long double x, long double y, uint16_t closeZoom) {
+  FFitPending = false;
   const uint16_t zoomBefore = FPohled.Zoom;
   if (closeZoom >= TCanvasWriter::MinZoom && closeZoom <= TCanvasWriter::MaxZoom &&
       FPohled.Zoom < closeZoom)
@@ -669,6 +675,7 @@ bool TWorkBox::WheelPan(int dx, int dy) {
 // The hit test and the reported mouse position follow the board that moved under the mouse,
 // so that the space key, say, puts its point where the mouse now is.
 void TWorkBox::ViewMoved() {
+  FFitPending = false; // the view the user or the program chose stays
   if (FMouseKnown) {
     FCanvasWriter->FindActive(FPohled, FMouseAt.x(), FMouseAt.y());
     FCanvasWriter->SetMousePos(FPohled, FMouseAt.x(), FMouseAt.y());

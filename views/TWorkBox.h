@@ -105,6 +105,9 @@ public:
   // Shows the board point at the centre, at the given zoom when the view is zoomed out further
   // (a place to look at closely: a check's finding).
   void ShowBoardPoint(long double x, long double y, uint16_t closeZoom);
+  // Shows the whole board as ZoomToFit does when the box is first painted, at the size it has
+  // by then (a new view of a board), unless the view was zoomed or moved before.
+  void ZoomToFitWhenShown() { FFitPending = true; }
 
   // The board position of the mouse and, while the cross of a right press is shown (until the
   // next full repaint), that of the cross. Both are then read from the picture on the screen,
@@ -186,6 +189,7 @@ private:
   TPohledGuard FGuard;
   QImage FBuffer;
   bool FBufferStale = true;
+  bool FFitPending = false; // ZoomToFit at the first paint
 
   // The tools of the edit modes, the one of the current mode (none for a mode without one)
   // and a tool chosen beside it.
