@@ -30,6 +30,7 @@ TRecordSet InCopiedOrder(const TTavlin& read) {
 } // namespace
 
 TBoardFragment::TBoardFragment() : FBoard(std::make_unique<TTavlin>()) {}
+TBoardFragment::TBoardFragment(std::unique_ptr<TTavlin> board) : FBoard(std::move(board)) {}
 TBoardFragment::~TBoardFragment() = default;
 TBoardFragment::TBoardFragment(TBoardFragment&&) noexcept = default;
 TBoardFragment& TBoardFragment::operator=(TBoardFragment&&) noexcept = default;

@@ -21,6 +21,8 @@ public:
   static constexpr size_t MaxTextSize = size_t(64) << 20;
 
   TBoardFragment();
+  // A fragment of the board's records (a part made for placing).
+  explicit TBoardFragment(std::unique_ptr<TTavlin> board);
   ~TBoardFragment();
   TBoardFragment(TBoardFragment&&) noexcept;
   TBoardFragment& operator=(TBoardFragment&&) noexcept;

@@ -805,6 +805,7 @@ void TTavlinMainForm::UpdateMarkedItems() {
        {EditCopyItem, EditCutItem, EditDuplicateItem, EditTurnItem, EditArrayItem, EditGridItem})
     item->setEnabled(marked);
   EditPasteItem->setEnabled(view && TEditCommands::CanPaste());
+  EditPartItem->setEnabled(view != nullptr);
 }
 
 void TTavlinMainForm::RunEditCommand(const std::function<QString(TEditCommands&)>& command) {

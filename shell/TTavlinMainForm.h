@@ -155,6 +155,7 @@ public:
   QAction* EditTurnItem = nullptr;
   QAction* EditArrayItem = nullptr;
   QAction* EditGridItem = nullptr;
+  QAction* EditPartItem = nullptr;
   QMenu* PohledItem = nullptr;
   QAction* NovyPohledItem = nullptr;
   QMenu* AktualniPohledItem = nullptr;

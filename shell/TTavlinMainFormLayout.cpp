@@ -161,6 +161,11 @@ void TTavlinMainForm::CreateClipboardItems() {
                           "Přidá kopie označených objektů v řadách a sloupcích", false);
   EditGridItem = AddItem(EditMenu, "Zarovnat na &mřížku",
                          "Posune označené body a vrcholy obrysů na nejbližší uzel mřížky", false);
+  EditPartItem = AddItem(EditMenu, "Vložit sou&částku...",
+                         "Vloží součástku podle druhu a rozměrů, klepnutím ji položíte (A)", false);
+  connect(EditPartItem, &QAction::triggered, this, [this] {
+    RunEditCommand([this](TEditCommands& c) { return c.PlacePartWithDialog(this); });
+  });
   const std::pair<QAction*, QKeySequence> shortcuts[] = {
       {EditCopyItem, QKeySequence(Qt::CTRL | Qt::Key_C)},
       {EditCutItem, QKeySequence(Qt::CTRL | Qt::Key_X)},

@@ -15,15 +15,20 @@
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinMainForm.h"
 #include "tests/TestSupport.h"
+#include "views/TPartDialog.h"
 #include "views/TTavlinPohledForm.h"
 #include "views/TWorkBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -362,6 +367,58 @@ TEST_F(EditCommandsTest, AClipboardOfAnythingElseChangesNothingAndSaysSo) {
   QGuiApplication::clipboard()->setText(text);
   p.Key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_NE(p.Floating(), nullptr);
+}
+
+// A in a view and "Vložit součástku..." open the dialog; the part floats, a click places it
+// as IC1, then IC2; hovering one of its pads names the part and the pin.
+TEST_F(EditCommandsTest, APartIsChosenInTheDialogPlacedAndNamedWithTheNextReference) {
+  TProgram p("deska");
+  p.Activate();
+  TTavlinMainForm& f = *p.Form;
+  f.UpdateEditItems();
+  ASSERT_TRUE(f.EditPartItem->isEnabled());
+  EXPECT_EQ(f.EditPartItem->text(), U("Vložit sou&částku..."));
+  const auto choose = [](int pins, bool valid) {
+    QTimer::singleShot(0, [pins, valid] {
+      auto* dialog = qobject_cast<TPartDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->FamilyBox->setCurrentIndex(0); // DIP
+      dialog->PinsBox->setValue(pins);
+      EXPECT_EQ(dialog->OkButton->isEnabled(), valid);
+      EXPECT_EQ(dialog->ErrorLabel->text().isEmpty(), valid);
+      EXPECT_FALSE(dialog->Preview->pixmap().isNull());
+      valid ? dialog->accept() : dialog->reject();
+    });
+  };
+  choose(7, false); // odd: refused, the dialog stays until Storno
+  p.Key(Qt::Key_A);
+  EXPECT_EQ(p.Box->GetChosenTool(), nullptr);
+
+  choose(14, true);
+  p.Key(Qt::Key_A);
+  ASSERT_NE(p.Floating(), nullptr);
+  p.PlaceAt(0, 0);
+  choose(8, true);
+  f.EditPartItem->trigger();
+  p.PlaceAt(40000, 0);
+  EXPECT_EQ(p.Doc().GetBodCount(), 22);
+  EXPECT_EQ(p.Doc().UndoLabel(), "vložení součástky");
+  TSkupina* second = p.Doc().GetSkupiny();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Name.Str(), "IC2");
+  EXPECT_EQ(second->Next->Name.Str(), "IC1");
+
+  TBod* pin8 = nullptr;
+  for (TBod* b = p.Doc().GetBody(); b; b = b->Next)
+    if (b->Skupina == second->Next && b->Number == 8)
+      pin8 = b;
+  ASSERT_NE(pin8, nullptr);
+  QTest::mouseMove(p.Box, p.Pixel(pin8->X, pin8->Y));
+  QMouseEvent move(QEvent::MouseMove, p.Pixel(pin8->X, pin8->Y),
+                   p.Box->mapToGlobal(p.Pixel(pin8->X, pin8->Y)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(p.Box, &move);
+  EXPECT_EQ(p.View->StatusPanels[2]->text(), QStringLiteral("IC1 : 8"));
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 // numbering, their defaults and their refusals, and the tool's part read back as a board.
 
 #include "editing/TPartFamily.h"
+#include "drawing/TCanvasWriter.h"
+#include "editing/TBoardFragment.h"
+#include "editing/TPartReferences.h"
+#include "editing/TPasteTool.h"
+#include "editing/TRecordingToolHost.h"
 #include "model/TTavlin.h"
 #include "tests/TestSupport.h"
 #include "tools/PartCommand.h"
@@ -223,6 +228,79 @@ TEST(PartFamilyTest, TheToolWritesAPartListsTheFamiliesAndRefusesBadParameters) 
     EXPECT_EQ(RunPart(args, out, e), 2) << args[0];
     EXPECT_FALSE(e.str().empty());
   }
+}
+
+TEST(PartReferencesTest, ReferencesCountUpAcrossTheBoardAndFillGaps) {
+  TTavlin t;
+  const auto group = [&t](TSkupina* parent, const char* name) {
+    TSkupina* g = t.AddSkupina(parent);
+    g->Name = name;
+    return g;
+  };
+  EXPECT_EQ(TPartReferences::Next(t, "IC"), "IC1");
+  TSkupina* top = group(nullptr, "Napájení");
+  group(top, "IC1");
+  group(nullptr, "IC3");
+  group(nullptr, "ICX1"); // another prefix
+  group(nullptr, "IC02"); // no reference
+  group(top, "R1");
+  EXPECT_EQ(TPartReferences::Next(t, "IC"), "IC2"); // the gap first
+  group(nullptr, "IC2");
+  EXPECT_EQ(TPartReferences::Next(t, "IC"), "IC4");
+  EXPECT_EQ(TPartReferences::Next(t, "R"), "R2");
+  EXPECT_EQ(TPartReferences::Next(t, "D"), "D1");
+
+  for (const char* name : {"IC1", "R12", "LED7"})
+    EXPECT_TRUE(TPartReferences::IsReference(name)) << name;
+  for (const char* name : {"IC", "1", "IC0", "IC01", "IC1a", "Nová skupina", ""})
+    EXPECT_FALSE(TPartReferences::IsReference(name)) << name;
+  TBod* pad = t.AddBod(top->FirstChild->Next, 0.0L, 0.0L, 8); // in IC1
+  EXPECT_EQ(TPartReferences::PinOf(pad), "IC1 : 8");
+  EXPECT_EQ(TPartReferences::PinOf(t.AddBod(top, 0.0L, 0.0L, 8)), "");
+  EXPECT_EQ(TPartReferences::PinOf(t.AddBod(nullptr, 0.0L, 0.0L, 8)), "");
+  EXPECT_EQ(TPartReferences::PinOf(nullptr), "");
+}
+
+// A DIP-8 placed as a paste: the centre of its box, (3.81, 3.81) mm, under the mouse at (0, 0),
+// turned by 90 degrees counter-clockwise and then mirrored left and right; one undo step.
+TEST(PartReferencesTest, APartFloatsTurnedAndMirroredAndIsPlacedAsItsGroup) {
+  TTavlin t;
+  t.EnableHistory();
+  TCanvasWriter writer(&t);
+  TRecordingToolHost host(writer, DefaultPohled(), 650, 490);
+  const TPart dip = Build("DIP", {});
+  TSkupina* board = t.AddSkupina(nullptr);
+  for (int placed = 1; placed <= 2; ++placed) {
+    const std::string reference = TPartReferences::Next(t, dip.Prefix);
+    EXPECT_EQ(reference, "IC" + std::to_string(placed));
+    TPasteTool tool(host, TBoardFragment(dip.Board(reference)), "vložení součástky",
+                    [board] { return board; });
+    if (placed == 2) {
+      EXPECT_TRUE(tool.Key(TToolEvent::KeyDown(TToolKey::Letter, 0, 'R')));
+      EXPECT_TRUE(tool.Key(TToolEvent::KeyDown(TToolKey::Letter, 0, 'F')));
+    }
+    const int32_t x = static_cast<int32_t>(writer.BoardToScreenX(host.Pohled(), 0));
+    const int32_t y = static_cast<int32_t>(writer.BoardToScreenY(host.Pohled(), 0));
+    tool.Move(TToolEvent::Move(x, y, 0));
+    tool.Press(TToolEvent::Press(TToolButton::Left, x, y, TToolButtons::Left));
+    tool.Release(TToolEvent::Release(TToolButton::Left, x, y, 0));
+    EXPECT_EQ(t.UndoLabel(), "vložení součástky");
+  }
+  ASSERT_EQ(board->FirstChild->Name.Str(), "IC2");
+  std::map<int, std::pair<long double, long double>> pins;
+  for (TBod* b = t.GetBody(); b; b = b->Next)
+    if (b->Skupina == board->FirstChild)
+      pins[b->Number] = {b->X + 0.0L, b->Y + 0.0L};
+  // Pin 1 lies 3.81 mm left of and above the centre; turned, it goes left and down; mirrored,
+  // right and down. Pin 8 (top right) likewise ends up right and up.
+  using P = std::pair<long double, long double>;
+  EXPECT_EQ(pins[1], (P{3810.0L, 3810.0L}));
+  EXPECT_EQ(pins[4], (P{-3810.0L, 3810.0L}));
+  EXPECT_EQ(pins[8], (P{3810.0L, -3810.0L}));
+  EXPECT_EQ(t.GetBodCount(), 16);
+  t.Undo();
+  EXPECT_EQ(t.GetBodCount(), 8);
+  EXPECT_EQ(board->FirstChild->Name.Str(), "IC1");
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "drawing/TCanvasWriter.h"
 #include "editing/TBoardFragment.h"
 #include "editing/TMarkedEdits.h"
+#include "editing/TPartFamily.h"
+#include "editing/TPartReferences.h"
 #include "editing/TPasteTool.h"
+#include "model/TTavlin.h"
+#include "views/TPartDialog.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TWorkBox.h"
 
@@ -134,4 +138,22 @@ QString TEditCommands::ToGrid() {
     return U(NothingMarked);
   edits.ToGrid();
   return U(edits.Error());
+}
+
+QString TEditCommands::PlacePart(const TPart& part) {
+  if (!Bound())
+    return {};
+  const TTavlin& tavlin = *FBox.GetCanvasWriter()->Document;
+  const std::string reference = TPartReferences::Next(tavlin, part.Prefix);
+  Float(TBoardFragment(part.Board(reference)), "vložení součástky");
+  return QString::fromStdString("Součástka " + reference + ": klepnutím ji položíte.");
+}
+
+QString TEditCommands::PlacePartWithDialog(QWidget* parent) {
+  if (!Bound())
+    return {};
+  TPartDialog dialog(parent);
+  if (dialog.exec() != QDialog::Accepted || !dialog.IsValid())
+    return {};
+  return PlacePart(dialog.Part());
 }

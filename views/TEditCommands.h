@@ -2,8 +2,10 @@
 
 #include <QString>
 
+class QWidget;
 class TBoardFragment;
 class TWorkBox;
+struct TPart;
 
 // The edit commands on the marked objects of one view: the system clipboard (copy, cut,
 // paste), duplicate, turns, mirrors, arrays and the move to the grid. Each command answers
@@ -35,6 +37,10 @@ public:
   QString Mirror(bool leftRight);
   QString Array(int columns, int rows, double dx, double dy);
   QString ToGrid();
+  // The part floats as a paste does, a group named with the next free reference of its kind.
+  QString PlacePart(const TPart& part);
+  // "Vložit součástku...": the dialog over parent, then the part chosen floats.
+  QString PlacePartWithDialog(QWidget* parent);
 
 private:
   bool Bound() const;

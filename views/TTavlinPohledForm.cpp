@@ -1,6 +1,7 @@
 #include "views/TTavlinPohledForm.h"
 
 #include "drawing/TCanvasWriter.h"
+#include "editing/TPartReferences.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TavlinText.h"
 #include "views/TEditCommands.h"
@@ -178,6 +179,8 @@ bool TTavlinPohledForm::CommandKey(const QKeyEvent& key) {
     message = commands.Turn(shift ? -90 : 90);
   else if (key.key() == Qt::Key_F)
     message = commands.Mirror(!shift);
+  else if (key.key() == Qt::Key_A && !shift)
+    message = commands.PlacePartWithDialog(this);
   else
     return false;
   if (!message.isEmpty())
@@ -191,8 +194,12 @@ void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
   StatusPanels[1]->setText(pohled.DragX && pohled.DragY
                                ? FormatPosition(*pohled.DragX, *pohled.DragY)
                                : QStringLiteral("- : -"));
-  StatusPanels[2]->setText(pohled.ActiveSkupina ? NameToQString(pohled.ActiveSkupina->Name.View())
-                                                : QString::fromUtf8("Žádná skupina ve výběru"));
+  const std::string pin = TPartReferences::PinOf(pohled.ActiveBod);
+  if (!pin.empty())
+    StatusPanels[2]->setText(NameToQString(pin)); // a pad of a part: the part and the pin
+  else
+    StatusPanels[2]->setText(pohled.ActiveSkupina ? NameToQString(pohled.ActiveSkupina->Name.View())
+                                                  : QString::fromUtf8("Žádná skupina ve výběru"));
   SetComboText(ComboTloustka, FWorkBox->GetThicknessText());
   SetComboText(ComboHoleOut, FWorkBox->GetHoleText());
   const bool spoje = pohled.EditMode == EditSpoje;

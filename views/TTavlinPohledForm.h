@@ -136,8 +136,8 @@ private:
   void ComboTloustkaChange();
   void ComboHoleOutChange();
   void UnitsPanelClick();
-  // R and Shift+R turn the marked objects by 90 degrees, F and Shift+F mirror them; a tool
-  // chosen beside the mode's (a paste floating) has these keys first.
+  // R and Shift+R turn the marked objects by 90 degrees, F and Shift+F mirror them, A places
+  // a part; a tool chosen beside the mode's (a paste floating) has these keys first.
   bool CommandKey(const QKeyEvent& key);
 
   void ShowZoom();
