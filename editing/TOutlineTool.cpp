@@ -1,6 +1,7 @@
 #include "editing/TOutlineTool.h"
 
 #include "drawing/TCanvasWriter.h"
+#include "drawing/TPohled.h"
 #include "drawing/TavlinColors.h"
 #include "editing/TEditStep.h"
 #include "model/TTavlin.h"
@@ -22,12 +23,19 @@ bool TOutlineTool::Press(const TToolEvent& event) {
   } else if (event.Double || (FVertices.size() > 1 && Near(event, FVertices.front()))) {
     Close();
   } else {
-    const TBoardXY at = FVertices.empty() ? Snapped(event) : SnappedFrom(FVertices.back(), event);
+    const TBoardXY at = NextVertex(event);
     if (FVertices.empty() || !(at == FVertices.back()))
       FVertices.push_back(at);
   }
   Changed();
   return true;
+}
+
+// A vertex of another outline under the mouse wins over the grid, so that outlines meet.
+TDrawingTool::TBoardXY TOutlineTool::NextVertex(const TToolEvent& event) const {
+  if (const TObrysBod* v = Pohled().ActiveObrysBod)
+    return {v->X, v->Y};
+  return FVertices.empty() ? Snapped(event) : SnappedFrom(FVertices.back(), event);
 }
 
 bool TOutlineTool::Move(const TToolEvent& event) {
@@ -141,7 +149,7 @@ void TOutlineTool::DrawOverlay(TCanvas& canvas) const {
   canvas.MoveTo(PixelX(FVertices.front().X), PixelY(FVertices.front().Y));
   for (const TBoardXY& v : FVertices)
     canvas.LineTo(PixelX(v.X), PixelY(v.Y));
-  const TBoardXY mouse = SnappedFrom(FVertices.back(), FMouse);
+  const TBoardXY mouse = NextVertex(FMouse);
   canvas.SetPenStyle(TPenStyle::psDot);
   canvas.LineTo(PixelX(mouse.X), PixelY(mouse.Y));
   canvas.LineTo(PixelX(FVertices.front().X), PixelY(FVertices.front().Y));

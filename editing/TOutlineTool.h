@@ -4,11 +4,12 @@
 
 #include <vector>
 
-// The outline tool (O): clicks add the vertices of a new outline (snapped), which is made as
-// one step ("nový obrys") when it is closed: by a click on its first vertex, a double click or
-// Enter, with at least three vertices (fewer are dropped, with a hint). Until then it lives in
-// the tool, drawn over the picture with its closing edge and the edge to the mouse; Backspace
-// takes its last vertex back, Esc drops it. With Ctrl a drag draws a rectangle outline.
+// The outline tool (O): clicks add the vertices of a new outline (snapped to the grid, or on a
+// vertex of another outline under the mouse), which is made as one step ("nový obrys") when it is
+// closed: by a click on its first vertex, a double click or Enter, with at least three vertices
+// (fewer are dropped, with a hint). Until then it lives in the tool, drawn over the picture with
+// its closing edge and the edge to the mouse; Backspace takes its last vertex back, Esc drops it.
+// With Ctrl a drag draws a rectangle outline.
 class TOutlineTool final : public TDrawingTool {
 public:
   using TDrawingTool::TDrawingTool;
@@ -25,6 +26,7 @@ public:
   size_t GetVertexCount() const { return FVertices.size(); }
 
 private:
+  TBoardXY NextVertex(const TToolEvent& event) const;
   void Close();
   void Make(const std::vector<TBoardXY>& vertices);
   void Drop();

@@ -285,6 +285,23 @@ TEST_F(DrawingToolsTest, AnOutlineClosesOnItsFirstVertexByADoubleClickOrByEnter)
   }
 }
 
+TEST_F(DrawingToolsTest, AVertexOfAnotherOutlineUnderTheMouseWinsOverTheGrid) {
+  ExpectOutline(*Doc, {{31000, 3000}, {41000, 3000}, {41000, 13000}});
+  Host.Pohled().Catch = true;
+  Host.Pohled().Zoom = 1000; // the hit radius is 1 mm
+  auto& outline = Use<TOutlineTool>(EditObrysy);
+  Click(0, 0);
+  Click(30500, 2500); // on the vertex at 31000, 3000; the grid would give 30000, 2500
+  Click(21000, 12000);
+  EXPECT_TRUE(Key(TToolKey::Enter));
+  EXPECT_EQ(outline.GetVertexCount(), 0u);
+  ASSERT_EQ(Doc->GetObrysCount(), 2);
+  const TObrysBod* second = Doc->GetObrysy()->FirstBod->Next;
+  EXPECT_EQ(static_cast<long double>(second->X), 31000.0L);
+  EXPECT_EQ(static_cast<long double>(second->Y), 3000.0L);
+  EXPECT_EQ(static_cast<long double>(second->Next->X), 20000.0L);
+}
+
 TEST_F(DrawingToolsTest, TooFewVerticesAreDroppedWithAHintAndEscOrBackspaceTakeVerticesBack) {
   auto& outline = Use<TOutlineTool>(EditObrysy);
   Click(0, 0);
