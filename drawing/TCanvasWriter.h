@@ -28,6 +28,10 @@ public:
   // Whether the partial pass may repaint only round what changed, on a canvas that can clip;
   // without, it repaints whole layers (what tests compare it with).
   bool RepaintAround = true;
+  // The group selected in the document window's tree, set before each pass: its points, the
+  // tracks between them and its outlines, and those of the groups below it, are drawn in the
+  // highlight colour (marks and the active object win). None by default.
+  const TSkupina* Highlighted = nullptr;
 
   // Coordinate mapping. Pixel results are clamped to +-2^61 so that no arithmetic on them can
   // overflow; anything that far out lies outside every drawing area anyway.
@@ -152,6 +156,7 @@ private:
   // The clip of a pass to the drawing area, on a canvas that can clip.
   void ClipToArea(const TPohled& pohled);
   void ClipToAreaAnd(const TPohled& pohled, const TPixelBox& pixels);
+  bool IsHighlighted(const TSkupina* skupina) const;
   void DrawClippedBodCircle(const TPohled& pohled, int64_t x, int64_t y, int64_t r);
 
   int64_t FReach = 0;       // how far beyond its line or centre anything this pass drew reaches

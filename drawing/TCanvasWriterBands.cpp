@@ -69,6 +69,7 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
       canvases.PaintBand(top, bottom, [&](TCanvas& canvas) {
         background(canvas);
         TCanvasWriter writer(Document);
+        writer.Highlighted = Highlighted;
         writer.DrawBand(canvas, pohled, top, bottom, reach);
         results[size_t(band)] = {writer.FReach, writer.FPenCarried};
       });

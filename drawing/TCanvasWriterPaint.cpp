@@ -507,10 +507,20 @@ void TCanvasWriter::DrawObrysyIn(const TPohled& p, const TBoardBox& box) {
     else if (o->Skupina && IsMarked(o->Skupina->Flags))
       Canvas->SetPenColor(TavlinColors::Magenta);
     else
-      Canvas->SetPenColor(TavlinColors::Blue);
+      Canvas->SetPenColor(IsHighlighted(o->Skupina) ? TavlinColors::Highlight : TavlinColors::Blue);
     DrawObrys(p, o);
   });
   Canvas->SetPenStyle(TPenStyle::psSolid);
+}
+
+// The highlighted group's content is all that lies in it or in a group below it.
+bool TCanvasWriter::IsHighlighted(const TSkupina* skupina) const {
+  if (!Highlighted)
+    return false;
+  for (const TSkupina* g = skupina; g; g = g->Parent)
+    if (g == Highlighted)
+      return true;
+  return false;
 }
 
 // An outline of one vertex draws a segment from the vertex to itself.
@@ -557,8 +567,13 @@ void TCanvasWriter::DrawSpojeIn(const TPohled& p, const TBoardBox& box) {
 void TCanvasWriter::DrawOneSpoj(const TPixelMap& map, const TPohled& p, const TSpoj* s) {
   if (IsMarked(s->Flags))
     Canvas->SetPenColor(TavlinColors::Pink); // the mark wins over active
+  else if (s == p.ActiveSpoj)
+    Canvas->SetPenColor(TavlinColors::Red);
   else
-    Canvas->SetPenColor(s == p.ActiveSpoj ? TavlinColors::Red : TavlinColors::Black);
+    Canvas->SetPenColor(Highlighted && s->Bod1 && s->Bod2 && IsHighlighted(s->Bod1->Skupina) &&
+                                IsHighlighted(s->Bod2->Skupina)
+                            ? TavlinColors::Highlight
+                            : TavlinColors::Black);
   using M = TPixelMap;
   const int width = PenWidthFor(map.Len(M::Exact(s->Thickness)));
   FReach = std::max<int64_t>(FReach, width / 2 + 2);
@@ -586,7 +601,9 @@ void TCanvasWriter::DrawBodyIn(const TPohled& p, const TBoardBox& box) {
 void TCanvasWriter::DrawOneBod(const TPixelMap& map, const TPohled& p, const TBod* b) {
   const int64_t sx = map.X(TPixelMap::Exact(b->X));
   const int64_t sy = map.Y(TPixelMap::Exact(b->Y));
-  TColor color = b == p.ActiveBod ? TavlinColors::Red : TavlinColors::Black;
+  TColor color = b == p.ActiveBod            ? TavlinColors::Red
+                 : IsHighlighted(b->Skupina) ? TavlinColors::Highlight
+                                             : TavlinColors::Black;
   if (IsMarked(b->Flags))
     color = TavlinColors::Pink; // the mark wins over active
   Canvas->SetBrushColor(color);

@@ -172,6 +172,11 @@ void TTavlinEditorForm::CreateControls() {
   connect(TreeView, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* node, int) { TreeViewEdited(node, node->text(0)); });
   connect(TreeView, &QTreeWidget::itemExpanded, this, &TTavlinEditorForm::TreeViewExpanded);
+  // The views highlight the group selected here.
+  connect(TreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (FAsistent)
+      FAsistent->RepaintAll();
+  });
   connect(TreeView, &QTreeWidget::itemCollapsed, this, &TTavlinEditorForm::TreeViewCollapsed);
 }
 

@@ -2,6 +2,9 @@
 
 #include "tests/QtTestEnvironment.h"
 
+#include "drawing/TCanvasWriter.h"
+#include "drawing/TavlinColors.h"
+#include "platform/qt/TQtCanvas.h"
 #include "platform/qt/TavlinText.h"
 #include "tests/TestSupport.h"
 #include "views/TTavlinPohledAsistent.h"
@@ -397,6 +400,48 @@ TEST_F(EditorFormTest, AFailedSaveIsReportedAndTheBoardStaysItsFile) {
   EXPECT_EQ(editor->GetTavlin()->GetFileName(), own);
 }
 
+// The group selected in the tree is highlighted in every view, its points and outlines and
+// those of the groups below it; marks stay pink, the selection.
+TEST_F(EditorFormTest, TheGroupSelectedInTheTreeIsHighlightedInEveryView) {
+  auto editor = NewEditor();
+  editor->show();
+  TTavlin* t = editor->GetTavlin();
+  TSkupina* io = AddGroup(*editor, nullptr, "IO");
+  TSkupina* below = AddGroup(*editor, io, "IO1");
+  TSkupina* other = AddGroup(*editor, nullptr, "R");
+  TBod* in = t->AddBod(io, 30000, 20000, 0);
+  TBod* deeper = t->AddBod(below, 0, -20000, 0);
+  TBod* out = t->AddBod(other, -30000, 20000, 0);
+  editor->UpdateTreeView();
+  TTavlinPohledForm* first = editor->PohledBtnClick();
+  TTavlinPohledForm* second = editor->PohledBtnClick();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+  const auto color = [](TTavlinPohledForm* view, const TBod* b) {
+    TWorkBox* box = view->GetWorkBox();
+    const TPohled& p = box->Pohled();
+    const TCanvasWriter& w = *box->GetCanvasWriter();
+    return box->grab().toImage().pixelColor(int(w.BoardToScreenX(p, b->X)),
+                                            int(w.BoardToScreenY(p, b->Y)));
+  };
+  const QColor black = ToQColor(TavlinColors::Black);
+  const QColor highlight = ToQColor(TavlinColors::Highlight);
+  EXPECT_EQ(color(first, in), black);
+  Select(*editor, io);
+  for (TTavlinPohledForm* view : {first, second}) {
+    EXPECT_EQ(color(view, in), highlight);
+    EXPECT_EQ(color(view, deeper), highlight);
+    EXPECT_EQ(color(view, out), black);
+  }
+  t->MarkBod(in);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(color(first, in), ToQColor(TavlinColors::Pink));
+  EXPECT_FALSE(out->Flags & MarkFlag);
+  Select(*editor, other);
+  EXPECT_EQ(color(second, out), highlight);
+  EXPECT_EQ(color(second, deeper), black);
+  EXPECT_EQ(color(second, in), ToQColor(TavlinColors::Pink));
+}
+
 TEST_F(EditorFormTest, ClosingTheDocumentWindowDestroysItsViewWindows) {
   auto* editor = NewEditor().release();
   editor->show();
@@ -526,7 +571,8 @@ TEST_F(EditorFormTest, ClosingWithUnsavedChangesAsksAndEachAnswerDoesWhatItSays)
     EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(FMessages.Messages()[0].Buttons, Buttons(mbYes) | Buttons(mbNo) | Buttons(mbCancel));
     EXPECT_EQ(editor.isNull(), c.Closes);
-    EXPECT_EQ(ReadFile(FDir.File("deska.tvl")).find("Nov\xe1 skupina") != std::string::npos, c.Saved);
+    EXPECT_EQ(ReadFile(FDir.File("deska.tvl")).find("Nov\xe1 skupina") != std::string::npos,
+              c.Saved);
     delete editor.data();
   }
 }

@@ -285,6 +285,42 @@ TEST_F(WorkBoxTest, ObjectsPartlyInsideAreDrawnCutAtTheEdgeOfTheArea) {
   }
 }
 
+// The arrows pan by an eighth of the drawing area (200 x 160 pixels: 25 across, 20 down),
+// showing what lies in their direction; + and - zoom a notch of the wheel at the mouse. They
+// are the box's own keys, the same in every mode, and edit nothing.
+TEST_F(WorkBoxTest, ArrowsPanByAnEighthAndPlusAndMinusZoomAtTheMouse) {
+  TBod* bod = AddBod(30000, 30000);
+  for (uint8_t mode : {EditView, EditSpoje, EditObrysy}) {
+    Box.SetEditMode(mode);
+    const struct {
+      int key;
+      long double x, y;
+    } steps[] = {{Qt::Key_Left, -25000, 0},
+                 {Qt::Key_Up, -25000, -20000},
+                 {Qt::Key_Right, 0, -20000},
+                 {Qt::Key_Down, 0, 0}};
+    for (const auto& s : steps) {
+      Key(s.key);
+      EXPECT_EQ(Center(), std::make_pair(s.x, s.y)) << int(mode) << " key " << s.key;
+    }
+    const QPoint at(60, 50);
+    Move(at);
+    const auto under = BoardAt(at);
+    Key(Qt::Key_Plus);
+    EXPECT_EQ(Box.Pohled().Zoom, 125);
+    EXPECT_EQ(BoardAt(at), under);
+    Key(Qt::Key_Minus);
+    EXPECT_EQ(Box.Pohled().Zoom, 100);
+    EXPECT_EQ(BoardAt(at), under);
+    Box.Pohled().CenterX = 0.0L;
+    Box.Pohled().CenterY = 0.0L;
+  }
+  EXPECT_EQ(static_cast<long double>(bod->X), 30000.0L);
+  EXPECT_EQ(Doc->GetBodCount(), 1);
+  EXPECT_EQ(Doc->GetSpojCount(), 0);
+  EXPECT_FALSE(bod->Flags & MarkFlag);
+}
+
 TEST_F(WorkBoxTest, HoverFeedbackIsDrawnAtOnce) {
   AddBod(30000, 30000);
   Box.SetEditMode(EditSpoje);

@@ -365,6 +365,7 @@ void TWorkBox::Paint() {
     FCanvasWriter->Document->ChangesSeen();
   SetViewportToBox();
   FPicture = FPohled;
+  TakeHighlight();
   FCanvasWriter->DrawViewInBands(bands, FPohled, frame);
 }
 
@@ -385,6 +386,7 @@ void TWorkBox::DrawOnBuffer(const std::function<void(TCanvas&)>& draw) {
 void TWorkBox::DrawChangesNow() {
   DrawOnBuffer([this](TCanvas& canvas) {
     SetViewportToBox();
+    TakeHighlight();
     FCanvasWriter->DrawChanges(&canvas, FPohled);
   });
 }
@@ -540,14 +542,12 @@ void TWorkBox::RepaintAllViews() {
     Invalidate();
 }
 
-// Home is the box's own; Esc takes back the gesture under way, or else gives the input back
-// from a chosen tool to the mode's. Without a tool nothing is edited, but the space bar still
-// holds the view for the next press, as in every mode.
+// Home, the arrows, + and - are the box's own; Esc takes back the gesture under way, or else gives
+// the input back from a chosen tool to the mode's. Without a tool nothing is edited, but the space
+// bar still holds the view for the next press, as in every mode.
 void TWorkBox::KeyDown(const TToolEvent& event) {
-  if (event.Key == TToolKey::Home) {
-    ZoomToFit();
+  if (ViewKey(event))
     return;
-  }
   if (FCanvasWriter && FChosenTool) {
     if (FChosenTool->Key(event))
       return;
@@ -608,6 +608,61 @@ void TWorkBox::ShowBoardPoint(long double x, long double y, uint16_t closeZoom) 
     Invalidate();
   if (FPohled.Zoom != zoomBefore && FOnZoomChange)
     FOnZoomChange(this);
+}
+
+// The group selected in the document window's tree, as it is now.
+void TWorkBox::TakeHighlight() {
+  FCanvasWriter->Highlighted = FAsistent ? FAsistent->GetSelectedSkupina() : nullptr;
+}
+
+// The box's own keys, which move the view whatever the tool: Home shows the whole board, the
+// arrows pan by an eighth of the view (the board moves the other way, showing what lies in
+// the arrow's direction), + and - zoom by a notch of the wheel at the mouse, or at the centre
+// of the view while the mouse was never over it.
+bool TWorkBox::ViewKey(const TToolEvent& event) {
+  const int32_t across =
+      std::max(1, (FPohled.ViewRight - FPohled.ViewLeft) / TCanvasWriter::WheelPanFraction);
+  const int32_t down =
+      std::max(1, (FPohled.ViewBottom - FPohled.ViewTop) / TCanvasWriter::WheelPanFraction);
+  switch (event.Key) {
+  case TToolKey::Home:
+    ZoomToFit();
+    return true;
+  case TToolKey::Left:
+    return PanByKey(across, 0);
+  case TToolKey::Right:
+    return PanByKey(-across, 0);
+  case TToolKey::Up:
+    return PanByKey(0, down);
+  case TToolKey::Down:
+    return PanByKey(0, -down);
+  case TToolKey::Plus:
+    return ZoomByKey(1);
+  case TToolKey::Minus:
+    return ZoomByKey(-1);
+  default:
+    return false;
+  }
+}
+
+bool TWorkBox::PanByKey(int32_t dx, int32_t dy) {
+  if (FCanvasWriter && WheelPan(dx, dy))
+    ViewMoved();
+  return true;
+}
+
+bool TWorkBox::ZoomByKey(int32_t notches) {
+  if (!FCanvasWriter)
+    return true;
+  const uint16_t zoom = TCanvasWriter::WheelZoom(FPohled.Zoom, notches);
+  if (zoom == FPohled.Zoom)
+    return true;
+  const QPoint at = FMouseKnown ? FMouseAt : QPoint(FPohled.ScreenCenterX, FPohled.ScreenCenterY);
+  FCanvasWriter->ZoomAt(FPohled, zoom, at.x(), at.y());
+  ViewMoved();
+  if (FOnZoomChange)
+    FOnZoomChange(this);
+  return true;
 }
 
 void TWorkBox::ZoomToFit() {

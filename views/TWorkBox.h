@@ -155,6 +155,10 @@ private:
   void MouseUp(const TToolEvent& event);
   void KeyDown(const TToolEvent& event);
   void DropChosenTool();
+  bool ViewKey(const TToolEvent& event);
+  bool PanByKey(int32_t dx, int32_t dy);
+  bool ZoomByKey(int32_t notches);
+  void TakeHighlight();
   void ToolChanged();
   void EndGesture();
   void DrawChangesNow();
