@@ -188,16 +188,21 @@ private:
     Append(FResult.Violations, found);
   }
 
-  // Shorts and clearances between the copper of different nets.
+  // Shorts, clearances and gaps too narrow for the isolation mill between the copper of
+  // different nets; a pair is reported by the strictest rule it breaks.
   void CheckCopperPairs() {
     const double clearance = Units(FRules.Clearance);
+    const double tool = Units(FRules.IsolationTool);
     const auto judge = [&](uint32_t a, uint32_t b, std::vector<TDrcViolation>& found) {
       const TClosest at = TDrcGeometry::Closest(FCopper[a], FCopper[b]);
-      if (at.Gap <= 0 || at.Gap < clearance)
-        found.push_back(Two(at.Gap <= 0 ? TDrcRule::Short : TDrcRule::Clearance, at.Gap, at,
-                            CopperObject(a), CopperObject(b)));
+      const TDrcRule rule = at.Gap <= 0          ? TDrcRule::Short
+                            : at.Gap < clearance ? TDrcRule::Clearance
+                                                 : TDrcRule::Isolation;
+      if (at.Gap <= 0 || at.Gap < clearance || at.Gap < tool)
+        found.push_back(Two(rule, at.Gap, at, CopperObject(a), CopperObject(b)));
     };
-    TFound found = FSweep.Within<TDrcViolation>(FCopper, clearance, FCopperNet, judge);
+    TFound found =
+        FSweep.Within<TDrcViolation>(FCopper, std::max(clearance, tool), FCopperNet, judge);
     Append(FResult.Violations, found);
   }
 

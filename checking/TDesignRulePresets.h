@@ -14,6 +14,7 @@ public:
     const char* Key;  // stable, for settings and scripts: "default", "home", ...
     const char* Name; // shown to the user (UTF-8)
     double Clearance, MinWidth, MinRing, MinDrill, HoleGap, Edge;
+    double IsolationTool; // 0 where the board is not milled
   };
 
   static const std::vector<TPreset>& All();

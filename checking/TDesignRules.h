@@ -12,6 +12,9 @@ struct TDesignRules {
   double MinDrill = 0.6;  // a hole's diameter, 2 * HoleIn
   double HoleGap = 0.5;   // two holes, edge to edge
   double Edge = 0.5;      // copper to the board edge
+  // The diameter of the isolation mill: copper of two nets closer than it cannot be milled
+  // apart; 0: not checked (a board to be etched).
+  double IsolationTool = 0;
   // The group whose outlines (with those of the groups below it) are the board edge, as the
   // fabrication output takes it (UTF-8; the first group of that name); empty: the edge is not
   // checked.

@@ -25,6 +25,9 @@ double TDrcResult::Required(TDrcRule rule) const {
   case TDrcRule::Edge:
     mm = Rules.Edge;
     break;
+  case TDrcRule::Isolation:
+    mm = Rules.IsolationTool;
+    break;
   }
   return std::max(mm, 0.0);
 }

@@ -21,6 +21,7 @@ constexpr TForms RuleForms[DrcRuleCount] = {
     {"úzká mezera otvorů", "úzké mezery otvorů", "úzkých mezer otvorů"},
     {"přiblížení k okraji", "přiblížení k okraji", "přiblížení k okraji"},
     {"otvor bez mezikruží", "otvory bez mezikruží", "otvorů bez mezikruží"},
+    {"mezera užší než fréza", "mezery užší než fréza", "mezer užších než fréza"},
 };
 
 } // namespace
@@ -45,8 +46,8 @@ std::string TDrcSummary::Counts() const {
 
 const char* TDrcSummary::RuleName(TDrcRule rule) {
   static const char* const names[DrcRuleCount] = {
-      "Zkrat", "Izolační mezera", "Šířka spoje", "Mezikruží",
-      "Vrták", "Mezera otvorů",   "Okraj desky", "Otvor bez mezikruží",
+      "Zkrat",         "Izolační mezera", "Šířka spoje",         "Mezikruží",        "Vrták",
+      "Mezera otvorů", "Okraj desky",     "Otvor bez mezikruží", "Mezera pro frézu",
   };
   return names[size_t(rule)];
 }

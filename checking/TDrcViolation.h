@@ -14,8 +14,9 @@ enum class TDrcRule : uint8_t {
   HoleGap,   // two holes closer than the minimum
   Edge,      // copper closer to the board edge than the minimum
   NoRing,    // a pad whose hole is as large as the pad or larger
+  Isolation, // copper of two nets closer than the isolation mill's diameter
 };
-constexpr int DrcRuleCount = 8;
+constexpr int DrcRuleCount = 9;
 
 // One object of a violation: a point, a connection, or an outline named by the first vertex of
 // its edge nearest to the other object. The records belong to the document, and the object is

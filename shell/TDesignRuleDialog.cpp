@@ -40,13 +40,14 @@ struct TSizeField {
   const char* Label;
   const char* Key;
 };
-const std::array<TSizeField, 6> SizeFields = {{
+const std::array<TSizeField, 7> SizeFields = {{
     {&TDesignRules::Clearance, "&Izolační mezera:", "clearance"},
     {&TDesignRules::MinWidth, "Nejmenší šířka &spoje:", "width"},
     {&TDesignRules::MinRing, "Nejmenší &mezikruží:", "ring"},
     {&TDesignRules::MinDrill, "Nejmenší &vrták:", "drill"},
     {&TDesignRules::HoleGap, "Mezera mezi &otvory:", "holeGap"},
     {&TDesignRules::Edge, "Od okraje &desky:", "edge"},
+    {&TDesignRules::IsolationTool, "Průměr izolační &frézy:", "isolationTool"},
 }};
 
 std::string DecimalPoint() {

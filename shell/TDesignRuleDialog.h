@@ -56,8 +56,9 @@ public:
   std::function<void(const TDrcViolation&)> OnChoose;
 
   QComboBox* PresetBox = nullptr; // the presets, then "Vlastní" for sizes of the user's own
-  std::array<QDoubleSpinBox*, 6> SizeBoxes{}; // clearance, width, ring, drill, hole gap, edge
-  QComboBox* ProfileBox = nullptr;            // item 0: no board edge
+  // clearance, width, ring, drill, hole gap, edge, isolation tool (0: not milled)
+  std::array<QDoubleSpinBox*, 7> SizeBoxes{};
+  QComboBox* ProfileBox = nullptr; // item 0: no board edge
   QDoubleSpinBox* UnitBox = nullptr;
   QPushButton* CheckBtn = nullptr;
   QGroupBox* ListBox = nullptr; // its title counts what was found

@@ -482,3 +482,35 @@ TEST(DrcSummaryTest, NamesObjectsAndLengthsInMillimetres) {
 }
 
 } // namespace
+
+// With an isolation mill named, copper of two nets closer than its diameter but within the
+// clearance is reported as such; closer than the clearance it stays a clearance violation, once.
+TEST(DesignRuleCheckTest, GapsNarrowerThanTheIsolationMill) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "all pairs" : "grid");
+    TDesignRules rules;
+    rules.IsolationTool = 0.5;
+    const struct {
+      double Gap; // board units between the pads' copper
+      std::vector<TDrcRule> Found;
+    } cases[] = {{400, {TDrcRule::Isolation}},
+                 {499, {TDrcRule::Isolation}},
+                 {500, {}},
+                 {200, {TDrcRule::Clearance}}};
+    for (const auto& c : cases) {
+      const auto t = NewEmptyTavlin();
+      TBoardBuilder b(*t);
+      b.Pad(0, 0, 1000);
+      b.Pad(2000 + c.Gap, 0, 1000);
+      const TDrcResult r = TDesignRuleCheck(2, plain).Run(*t, rules);
+      EXPECT_EQ(RulesOf(r), c.Found) << c.Gap;
+      if (!r.Violations.empty() && r.Violations[0].Rule == TDrcRule::Isolation)
+        EXPECT_DOUBLE_EQ(r.Required(TDrcRule::Isolation), 0.5);
+    }
+    const auto etched = NewEmptyTavlin(); // no mill: the same gap is fine
+    TBoardBuilder b(*etched);
+    b.Pad(0, 0, 1000);
+    b.Pad(2400, 0, 1000);
+    EXPECT_TRUE(TDesignRuleCheck(2, plain).Run(*etched, TDesignRules()).Violations.empty());
+  }
+}

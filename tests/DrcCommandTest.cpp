@@ -169,3 +169,19 @@ print([obj(o) for o in d["jumpers"]])
 }
 
 } // namespace
+
+namespace {
+
+// The isolation mill's diameter is named in the rules only when given, and finds the nets
+// closer than it.
+TEST_F(DrcCommandTest, AnIsolationMillFindsTheNetsCloserThanItsDiameter) {
+  ASSERT_EQ(Run({FBoard}), 1);
+  EXPECT_EQ(FOut.str().find("isolation"), std::string::npos);
+  ASSERT_EQ(Run({FBoard, "--isolation-tool", "12"}), 1);
+  EXPECT_NE(FOut.str().find("edge 0.5 mm, isolation 12 mm\n"), std::string::npos) << FOut.str();
+  EXPECT_NE(FOut.str().find("\nisolation: "), std::string::npos) << FOut.str();
+  EXPECT_NE(FOut.str().find(" isolation)\n"), std::string::npos) << FOut.str();
+  EXPECT_EQ(Run({FBoard, "--isolation-tool", "-1"}), 2);
+}
+
+} // namespace

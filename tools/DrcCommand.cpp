@@ -38,9 +38,13 @@ struct TSizeOption {
   double TDesignRules::*Size;
 };
 constexpr TSizeOption SizeOptions[] = {
-    {"--clearance", &TDesignRules::Clearance}, {"--min-width", &TDesignRules::MinWidth},
-    {"--min-ring", &TDesignRules::MinRing},    {"--min-drill", &TDesignRules::MinDrill},
-    {"--hole-gap", &TDesignRules::HoleGap},    {"--edge", &TDesignRules::Edge},
+    {"--clearance", &TDesignRules::Clearance},
+    {"--min-width", &TDesignRules::MinWidth},
+    {"--min-ring", &TDesignRules::MinRing},
+    {"--min-drill", &TDesignRules::MinDrill},
+    {"--hole-gap", &TDesignRules::HoleGap},
+    {"--edge", &TDesignRules::Edge},
+    {"--isolation-tool", &TDesignRules::IsolationTool},
 };
 
 // Applies one option; returns the message for a value not understood, or "" when taken.

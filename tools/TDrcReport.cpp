@@ -138,8 +138,8 @@ private:
 };
 
 const char* TDrcReport::Key(TDrcRule rule) {
-  static const char* const keys[DrcRuleCount] = {"short", "clearance", "width", "ring",
-                                                 "drill", "hole_gap",  "edge",  "no_ring"};
+  static const char* const keys[DrcRuleCount] = {
+      "short", "clearance", "width", "ring", "drill", "hole_gap", "edge", "no_ring", "isolation"};
   return keys[size_t(rule)];
 }
 
@@ -148,8 +148,11 @@ void TDrcReport::WriteText(std::ostream& out) const {
   w << "board: " << FBoard << "\nrules:";
   for (const TRuleSize& r : RuleSizes) {
     w << " " << Key(r.Rule) << " ";
-    w.Mm(FResult.Rules.*r.Size) << " mm" << (r.Rule == TDrcRule::Edge ? "\n" : ",");
+    w.Mm(FResult.Rules.*r.Size) << " mm" << (r.Rule == TDrcRule::Edge ? "" : ",");
   }
+  if (FResult.Rules.IsolationTool > 0) // named only when asked for: older reports stay as they were
+    (w << ", isolation ").Mm(FResult.Rules.IsolationTool) << " mm";
+  w << "\n";
   w.Violations([&](TWriter& line, const TDrcViolation& v, size_t) {
     line << Key(v.Rule) << ": ";
     line.Mm(v.Measured) << " mm (required ";
@@ -182,8 +185,11 @@ void TDrcReport::WriteJson(std::ostream& out) const {
   w << "{\"board\": " << JsonString(FBoard) << ", \"rules\": {";
   for (const TRuleSize& r : RuleSizes) {
     w << "\"" << Key(r.Rule) << "\": ";
-    w.Mm(FResult.Rules.*r.Size) << (r.Rule == TDrcRule::Edge ? "}" : ", ");
+    w.Mm(FResult.Rules.*r.Size) << (r.Rule == TDrcRule::Edge ? "" : ", ");
   }
+  if (FResult.Rules.IsolationTool > 0)
+    (w << ", \"isolation\": ").Mm(FResult.Rules.IsolationTool);
+  w << "}";
   w << ", \"violations\": [";
   w.Violations([&](TWriter& line, const TDrcViolation& v, size_t index) {
     line << (index == 0 ? "\n" : ",\n") << "{\"rule\": \"" << Key(v.Rule)

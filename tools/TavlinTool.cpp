@@ -36,7 +36,8 @@ const TToolCommand Commands[] = {
     {"drc", "drc IN [OPTIONS]",
      "check the board against design rules (shorts, clearance, track width, ring, drill, hole "
      "gap, board edge); options --clearance MM, --min-width MM, --min-ring MM, --min-drill MM, "
-     "--hole-gap MM, --edge MM, --profile-group NAME, --unit-um U, --format text|json; exit 0 "
+     "--hole-gap MM, --edge MM, --isolation-tool MM, --profile-group NAME, --unit-um U, --format "
+     "text|json; exit 0 "
      "no violations, 1 violations, 2 arguments, 3 board not readable",
      RunDrc},
     {"gcode", "gcode IN OUTDIR [OPTIONS]",
