@@ -55,6 +55,13 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Apply(Sizes)->UseRealTime();
 
+// What the work box paints under the pass of a 1920 x 1080 view: the white area, its red frame.
+void Frame(TCanvas& canvas) {
+  canvas.SetPenColor({255, 0, 0});
+  canvas.SetBrushColor({255, 255, 255});
+  canvas.Rectangle(1, 1, 1919, 1079);
+}
+
 // A full repaint as the work box does it: the white area with its red frame, then the pass, in
 // bands on every core; or all on one thread, as it was done before.
 enum class TThreads { Bands, One };
@@ -64,19 +71,14 @@ void Paint(benchmark::State& state, TBenchBoard& board, TPohled pohled, uint8_t 
   pohled.EditMode = editMode;
   pohled.PointMode = PointOne;
   QImage image(1920, 1080, QImage::Format_RGB32);
-  const auto frame = [](TCanvas& canvas) {
-    canvas.SetPenColor({255, 0, 0});
-    canvas.SetBrushColor({255, 255, 255});
-    canvas.Rectangle(1, 1, 1919, 1079);
-  };
   for (auto _ : state) {
     if (threads == TThreads::Bands) {
       TQtBandCanvases bands(image, Qt::white);
-      writer.DrawViewInBands(bands, pohled, frame);
+      writer.DrawViewInBands(bands, pohled, Frame);
     } else {
       QPainter painter(&image);
       TQtCanvas canvas(painter);
-      frame(canvas);
+      Frame(canvas);
       writer.DrawView(&canvas, pohled);
     }
   }
@@ -121,16 +123,11 @@ void GestureFrames(benchmark::State& state, TTavlin& tavlin, TPohled pohled, Ste
   pohled.EditMode = EditSpoje;
   pohled.PointMode = PointOne;
   QImage image(1920, 1080, QImage::Format_RGB32);
-  const auto frame = [](TCanvas& canvas) {
-    canvas.SetPenColor({255, 0, 0});
-    canvas.SetBrushColor({255, 255, 255});
-    canvas.Rectangle(1, 1, 1919, 1079);
-  };
   const auto moves = Gesture(pohled);
   writer.FindActive(pohled, moves[0].first, moves[0].second);
   {
     TQtBandCanvases bands(image, Qt::white);
-    writer.DrawViewInBands(bands, pohled, frame); // the picture before the gesture
+    writer.DrawViewInBands(bands, pohled, Frame); // the picture before the gesture
   }
   step(writer, pohled, moves[0], true);
   size_t next = 0;
@@ -141,7 +138,7 @@ void GestureFrames(benchmark::State& state, TTavlin& tavlin, TPohled pohled, Ste
     step(writer, pohled, std::pair{x, y}, false);
     writer.FindActive(pohled, x, y);
     TQtBandCanvases bands(image, Qt::white);
-    writer.DrawViewInBands(bands, pohled, frame);
+    writer.DrawViewInBands(bands, pohled, Frame);
     slowest = std::max(
         slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count());
