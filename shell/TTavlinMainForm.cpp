@@ -9,6 +9,7 @@
 #include "shell/TDesignRuleDialog.h"
 #include "shell/TFabricationDialog.h"
 #include "shell/TMillingDialog.h"
+#include "shell/TMillingPreview.h"
 #include "shell/TPrintCommands.h"
 #include "shell/TTavlinEditorForm.h"
 #include "views/TEditCommands.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -201,9 +203,9 @@ TTavlinEditorForm* TTavlinMainForm::ActiveEditor() const {
 
 void TTavlinMainForm::UpdateMenuItems() {
   const bool anyChild = OpenChildCount() > 0;
-  for (QAction* item :
-       {FileCloseItem, FileSaveItem, FileSaveAsItem, FabricationItem, DesignRuleItem, MillingItem,
-        WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
+  for (QAction* item : {FileCloseItem, FileSaveItem, FileSaveAsItem, FabricationItem,
+                        DesignRuleItem, MillingItem, MillingPreviewItem, WindowCascadeItem,
+                        WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
     item->setEnabled(anyChild);
   SaveBtn->setEnabled(anyChild);
   // The print commands go with the save commands; "Aktuální" opens for its print command and
@@ -566,8 +568,39 @@ void TTavlinMainForm::FabricationItemClick() {
 }
 
 void TTavlinMainForm::MillingItemClick() {
-  if (TTavlinEditorForm* editor = TargetEditor())
-    TMillingDialog(*editor->GetTavlin(), Settings(), this).exec();
+  TTavlinEditorForm* editor = TargetEditor();
+  if (!editor)
+    return;
+  TMillingDialog(*editor->GetTavlin(), Settings(), this).exec();
+  if (FMillingPreview)
+    FMillingPreview->Update(); // with the settings the dialog left
+}
+
+TMillingPreview* TTavlinMainForm::MillingPreview() const {
+  return FMillingPreview.data();
+}
+
+void TTavlinMainForm::MillingPreviewToggled(bool on) {
+  if (FMillingPreview) {
+    disconnect(FMillingPreview, nullptr, this, nullptr);
+    delete FMillingPreview.data();
+  }
+  TTavlinEditorForm* editor = on ? TargetEditor() : nullptr;
+  if (!editor) {
+    const QSignalBlocker quiet(MillingPreviewItem);
+    MillingPreviewItem->setChecked(false);
+    return;
+  }
+  FMillingPreview = new TMillingPreview(
+      *editor->GetTavlin(), *editor->GetAsistent(),
+      [this] { return TMillingDialog::Load(Settings()); }, editor);
+  // The preview goes with its document window, and the item then shows it gone.
+  connect(FMillingPreview, &QObject::destroyed, this, [this] {
+    const QSignalBlocker quiet(MillingPreviewItem);
+    MillingPreviewItem->setChecked(false);
+  });
+  if (!FMillingPreview->Problem().empty())
+    StatusBar->showMessage(QString::fromStdString(FMillingPreview->Problem()));
 }
 
 // The program always has its settings; a window made without them (a test) keeps them in the

@@ -3,6 +3,7 @@
 #include "shell/TRecentFiles.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -25,6 +26,7 @@ class QToolButton;
 class TAutosave;
 class TPrintCommands;
 class TDesignRuleDialog;
+class TMillingPreview;
 class TTavlin;
 struct TDrcViolation;
 class TTavlinEditorForm;
@@ -93,6 +95,9 @@ public:
   // "Kontrola návrhu..." (F7): opens the check for the active document and runs it (again).
   void DesignRuleItemClick();
   void MillingItemClick();
+  // "Náhled frézování v pohledech": the paths of the active document over its views, or none.
+  void MillingPreviewToggled(bool on);
+  TMillingPreview* MillingPreview() const;
   TDesignRuleDialog* DesignRules() const { return FDesignRules.get(); }
   void FileExitItemClick();
   void WindowCascadeItemClick();
@@ -142,6 +147,7 @@ public:
   QMenu* ToolsMenu = nullptr;
   QAction* DesignRuleItem = nullptr; // enabled while a document is open
   QAction* MillingItem = nullptr;
+  QAction* MillingPreviewItem = nullptr;
   QAction* N1 = nullptr;
   QAction* FileExitItem = nullptr;
   QMenu* EditMenu = nullptr;
@@ -238,6 +244,7 @@ private:
   QList<QAction*> FRecentItems;
   std::unique_ptr<TPrintCommands> FPrint;
   std::unique_ptr<TDesignRuleDialog> FDesignRules;
+  QPointer<TMillingPreview> FMillingPreview; // a child of its document window
   QSettings& Settings();
   TTavlinEditorForm* EditorOf(const TTavlin* tavlin) const;
   void ShowViolation(const TDrcViolation& violation);

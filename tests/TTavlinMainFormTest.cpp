@@ -4,6 +4,7 @@
 
 #include "checking/TDrcResult.h"
 #include "drawing/TBoardMarkers.h"
+#include "drawing/TBoardPaths.h"
 #include "model/TTavlin.h"
 #include "platform/qt/TQtMessageHandler.h"
 #include "shell/TAutosave.h"
@@ -897,6 +898,46 @@ TEST_F(MainFormTest, TheDesignRuleCheckShowsWhatItFoundInTheViews) {
 
   dialog->close();
   EXPECT_TRUE(editor->GetAsistent()->GetMarkers().IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The milling preview draws the paths of the active board over its views, follows its edits a
+// moment later, and goes when switched off.
+TEST_F(MainFormTest, TheMillingPreviewFollowsTheBoard) {
+  FForm->SetSettings(std::make_unique<QSettings>(QString::fromStdString(FDir.File("m.ini")),
+                                                 QSettings::IniFormat));
+  WriteFile(FDir.File("frez.tvl"), "<TAVLIN><VERZE>2</VERZE><SKUPINA><NAZEV>A</NAZEV><BODY>"
+                                   "1(0.0,0.0,400.0,1000.0,0);2(10000.0,0.0,400.0,1000.0,0);"
+                                   "</BODY></SKUPINA><SPOJE>1:2(0,800.0);</SPOJE></TAVLIN>");
+  TTavlinEditorForm* editor = FForm->OpenDocumentWindow(FDir.File("frez.tvl").c_str());
+  ASSERT_NE(editor, nullptr);
+  FForm->PridatPohledBtnClick();
+  TTavlinPohledForm* view = editor->GetAsistent()->GetPohledy()->Form;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  FForm->MillingPreviewItem->setChecked(true);
+  ASSERT_NE(FForm->MillingPreview(), nullptr);
+  const TBoardPaths& paths = editor->GetAsistent()->GetPaths();
+  EXPECT_EQ(paths.LoopCount(), 2u); // one net's isolation and the outline
+  EXPECT_EQ(paths.DotCount(), 2u);  // two holes
+  view->GetWorkBox()->ZoomToFit();
+  const QImage shown = view->GetWorkBox()->grab().toImage();
+  bool blue = false;
+  for (int y = 0; y < shown.height() && !blue; ++y)
+    for (int x = 0; x < shown.width() && !blue; ++x)
+      blue = shown.pixelColor(x, y) == QColor(0, 0, 255);
+  EXPECT_TRUE(blue);
+
+  TTavlin& t = *editor->GetTavlin();
+  TBod* lone = t.AddBod(t.GetSkupiny(), 30000.0L, 0.0L, 0); // a net of its own
+  lone->HoleOut = 1000;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paths.LoopCount() == 3u; }, 5000));
+
+  FForm->MillingPreviewItem->setChecked(false);
+  EXPECT_EQ(FForm->MillingPreview(), nullptr);
+  EXPECT_TRUE(editor->GetAsistent()->GetPaths().IsEmpty());
 }
 
 } // namespace

@@ -78,6 +78,11 @@ void TTavlinPohledAsistent::SetMarkers(std::vector<TBoardMarkers::TMarker> marke
   RepaintAll();
 }
 
+void TTavlinPohledAsistent::SetPaths(TBoardPaths paths) {
+  FPaths = std::move(paths);
+  RepaintAll();
+}
+
 void TTavlinPohledAsistent::TavlinDestroying(TTavlin*) {
   FTavlin = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/TBoardMarkers.h"
+#include "drawing/TBoardPaths.h"
 #include "model/TTavlinListener.h"
 
 #include <functional>
@@ -46,6 +47,9 @@ public:
   // views repaint when it changes.
   void SetMarkers(std::vector<TBoardMarkers::TMarker> markers);
   const TBoardMarkers& GetMarkers() const { return FMarkers; }
+  // Lines every view draws over its picture (a preview of the milling paths).
+  void SetPaths(TBoardPaths paths);
+  const TBoardPaths& GetPaths() const { return FPaths; }
 
   TPohledItem* GetPohledy() const { return FPohledy; }
   TCanvasWriter* GetCanvasWriter() const { return FCanvasWriter; }
@@ -59,6 +63,7 @@ private:
   TTavlin* FTavlin = nullptr; // the writer's document, while it lives
   std::function<TSkupina*()> FSelectedSkupina;
   TBoardMarkers FMarkers;
+  TBoardPaths FPaths;
   // Receives the destruction of the listed windows; going with the assistant, it cuts those
   // connections.
   std::unique_ptr<QObject> FContext;

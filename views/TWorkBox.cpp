@@ -404,8 +404,10 @@ void TWorkBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, FBuffer);
   TQtCanvas canvas(painter);
-  if (FAsistent && FCanvasWriter)
+  if (FAsistent && FCanvasWriter) {
+    FAsistent->GetPaths().Draw(canvas, *FCanvasWriter, FPicture);
     FAsistent->GetMarkers().Draw(canvas, *FCanvasWriter, FPicture);
+  }
   if (const TEditTool* tool = GetActiveTool())
     tool->DrawOverlay(canvas);
 }
