@@ -754,7 +754,7 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
             (std::vector<std::string>{FDir.File("c.tvl"), FDir.File("b.tvl"), FDir.File("a.tvl")}));
   FForm->PridatPohledBtnClick();
   TTavlinPohledForm* view = FForm->ActiveEditor()->GetAsistent()->GetPohledy()->Form;
-  view->resize(700, 400);
+  view->resize(780, 400); // wider than the view's tool bar needs
   FForm->resize(800, 600);
   FMessages.Answer(mbNo);
   FForm->close();
@@ -776,7 +776,7 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   ASSERT_EQ(next->EditorWindows().size(), 1);
   EXPECT_EQ(next->EditorWindows()[0]->GetTavlin()->GetFileName(), FDir.File("b.tvl"));
   next->PridatPohledBtnClick();
-  EXPECT_EQ(next->ActiveEditor()->GetAsistent()->GetPohledy()->Form->size(), QSize(700, 400));
+  EXPECT_EQ(next->ActiveEditor()->GetAsistent()->GetPohledy()->Form->size(), QSize(780, 400));
   // A size beyond the screen, written into the settings file by hand, is cut to the screen.
   {
     QSettings(ini, QSettings::IniFormat)
@@ -788,7 +788,7 @@ TEST_F(MainFormTest, RecentFilesAndWindowSizesAreRemembered) {
   const QSize screen = huge->screen()->availableGeometry().size();
   EXPECT_LE(huge->width(), screen.width());
   EXPECT_LE(huge->height(), screen.height());
-  EXPECT_GT(huge->width(), 700);
+  EXPECT_GT(huge->width(), 780);
 
   std::filesystem::remove(FDir.File("a.tvl"));
   FMessages.Clear();

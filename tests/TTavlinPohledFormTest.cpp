@@ -4,6 +4,7 @@
 #include "platform/qt/TQtCanvas.h"
 #include "tests/QtTestEnvironment.h"
 #include "tests/TestSupport.h"
+#include "views/TLengthText.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TWorkBox.h"
 
@@ -14,12 +15,15 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWheelEvent>
 // The build sets QTEST_QPA_MOUSE_HANDLING for this test: mouse events go through the window
 // system layer, as real ones do.
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using testing_support::NewEmptyTavlin;
@@ -177,6 +181,56 @@ TEST_F(PohledFormTest, NewViewShowsTheWholeBoardWithTheLastViewsSettings) {
   EXPECT_TRUE(third->ViewModeBtn->isChecked());
   EXPECT_EQ(Box(third)->Pohled().PointMode, PointNo);
   EXPECT_TRUE(third->GridBtn->isChecked());
+}
+
+// Every box and label of the tool bars fits its longest text at the platform's font, and no
+// control of the first row covers the next one (the buttons of a group touch, as they did).
+TEST_F(PohledFormTest, EveryBoxAndLabelOfTheToolBarsFitsItsLongestText) {
+  TTavlinPohledForm* f = Open();
+  // The pixels an edit field has for its text: its contents without the text margins, two
+  // pixels each side and the cursor.
+  const auto room = [](const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.width() - edit->textMargins().left() - edit->textMargins().right() - 2 * 2 - 1;
+  };
+  const auto expectFits = [&](const QLineEdit* edit, QStringList texts, const QComboBox* box) {
+    if (box)
+      for (int i = 0; i < box->count(); ++i)
+        texts.push_back(box->itemText(i));
+    for (const QString& text : texts)
+      EXPECT_LE(edit->fontMetrics().horizontalAdvance(text), room(edit))
+          << edit->objectName().toStdString() << " " << box << ": " << text.toStdString();
+  };
+  expectFits(f->ComboBoxZoom->lineEdit(), {"1000%", "10000%"}, f->ComboBoxZoom);
+  expectFits(f->EditZoom, {"1000%", "10000%"}, nullptr);
+  expectFits(f->ComboBoxModul->lineEdit(), {"100000"}, f->ComboBoxModul);
+  for (QComboBox* box : {f->ComboTloustka, f->ComboHoleOut})
+    expectFits(box->lineEdit(), {"1234567"}, box);
+  for (QLineEdit* edit : {f->EditTrackWidth, f->EditPadDiameter, f->EditHoleDiameter})
+    expectFits(edit, {LengthText(25.4L), LengthText(1234.5L)}, nullptr);
+  for (QWidget* panel : {f->SpeedPanel, f->ToolPanel})
+    for (const QLabel* label : panel->findChildren<QLabel*>())
+      if (label != f->LabelNewSkupina) // the group's name takes what the row leaves
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                  label->contentsRect().width())
+            << label->text().toStdString();
+
+  std::vector<QWidget*> row;
+  for (QWidget* w : f->SpeedPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != f->EditZoom)
+      row.push_back(w);
+  std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  for (size_t i = 1; i < row.size(); ++i)
+    EXPECT_GE(row[i]->x(), row[i - 1]->geometry().right())
+        << row[i - 1]->objectName().toStdString() << " / " << row[i]->objectName().toStdString();
+  EXPECT_LE(row.back()->geometry().right(), f->SpeedPanel->minimumWidth());
 }
 
 TEST_F(PohledFormTest, LongHintsAreStatusTipsAndNoButtonHasAToolTip) {

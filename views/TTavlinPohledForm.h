@@ -94,6 +94,7 @@ private:
   void CreateSpeedPanel();
   void CreateSpeedButtons();
   void CreateBoxes();
+  void FitSpeedPanel();
   void CreateStatusBar();
   void CreateToolPanel();
   QToolButton* ToolButton(const char* name, const char* text, const char* hint, Qt::Key key);

@@ -1,5 +1,6 @@
 // The window layout of the view window: tool bar, work box and status bar.
 
+#include "drawing/TCanvasWriter.h"
 #include "views/TSpeedButtonIcons.h"
 #include "views/TTavlinPohledForm.h"
 #include "views/TWorkBox.h"
@@ -11,8 +12,13 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -47,6 +53,64 @@ void TTavlinPohledForm::CreateSpeedPanel() {
   SpeedPanel->setMinimumWidth(668);
   CreateSpeedButtons();
   CreateBoxes();
+  FitSpeedPanel();
+}
+
+// Every box and label of the tool bar is as wide as its longest text needs at the window's
+// font, and never narrower than its place in the layout. The longest texts: the largest zoom and
+// module the work box takes, seven digits of a thickness or pad size (as many as the boxes read),
+// and every item.
+void TTavlinPohledForm::FitSpeedPanel() {
+  const QString zoom = QString::number(TCanvasWriter::MaxZoom) + u'%';
+  const QString digits = QStringLiteral("0000000");
+  const auto longest = [](const QComboBox* box, QStringList texts) {
+    for (int i = 0; i < box->count(); ++i)
+      texts.push_back(box->itemText(i));
+    int width = 0;
+    for (const QString& t : texts)
+      width = std::max(width, box->fontMetrics().horizontalAdvance(t));
+    return width;
+  };
+  const auto comboWidth = [](const QComboBox* box, int textWidth) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.frame = true;
+    // The edit field keeps a margin of two pixels each side, and the cursor one more.
+    const QSize contents(textWidth + 2 * 2 + 1, box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, box).width();
+  };
+  const auto needed = [&](QWidget* w) -> int {
+    if (w == ComboBoxZoom)
+      return comboWidth(ComboBoxZoom, longest(ComboBoxZoom, {zoom}));
+    if (w == ComboBoxModul)
+      return comboWidth(ComboBoxModul, longest(ComboBoxModul, {}));
+    if (w == ComboTloustka || w == ComboHoleOut) {
+      auto* box = static_cast<QComboBox*>(w);
+      return comboWidth(box, longest(box, {digits}));
+    }
+    if (auto* label = qobject_cast<QLabel*>(w))
+      return label->sizeHint().width();
+    return w->width();
+  };
+  // A control keeps its place unless the one before it, grown, reaches there; then it follows
+  // that one with the gap it had, or four pixels where the gap was wider.
+  int placedRight = INT_MIN / 2, placeRight = INT_MIN / 2;
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           GridBtn, CatchBtn, ComboBoxModul, ZoomInBtn, ComboBoxZoom, ZoomOutBtn, PointNoBtn,
+           PointOneBtn, PointAllBtn, ViewModeBtn, SpojModeBtn, ObrysModeBtn, LabelTloustka,
+           ComboTloustka, LabelDira, ComboHoleOut, ZoomFitBtn}) {
+    const QRect place = w->geometry();
+    const int gap = std::min(place.x() - placeRight, 4);
+    const int left = std::max(place.x(), placedRight + gap);
+    const int width = std::max(place.width(), needed(w));
+    w->setGeometry(left, place.y(), width, place.height());
+    placeRight = place.x() + place.width();
+    placedRight = left + width;
+  }
+  EditZoom->setGeometry(ComboBoxZoom->geometry());
+  SpeedPanel->setMinimumWidth(
+      std::max(SpeedPanel->minimumWidth(), ZoomFitBtn->geometry().right() + 1 + 3));
 }
 
 void TTavlinPohledForm::CreateSpeedButtons() {

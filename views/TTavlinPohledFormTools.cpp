@@ -24,7 +24,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,7 +79,14 @@ QLineEdit* TTavlinPohledForm::SizeBox(const char* name, const char* label,
   ToolPanel->layout()->addWidget(text);
   auto* box = new QLineEdit(ToolPanel);
   box->setObjectName(name);
-  box->setFixedWidth(44);
+  // As wide as a length of four decimals needs (0,0254 mm is a mil), 44 pixels at least.
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+  const QSize longest(box->fontMetrics().horizontalAdvance(LengthText(25.4L)) + 2 * 2 + 1,
+                      box->fontMetrics().height());
+  box->setFixedWidth(std::max(
+      44, box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, longest, box).width()));
   box->setStatusTip(QString::fromUtf8(
       "V milimetrech, nebo s jednotkou mil, in, um; lze psát i součty a součiny (2.54*3)"));
   ToolPanel->layout()->addWidget(box);
