@@ -62,15 +62,43 @@ bool TBoardFragment::Parse(std::string_view text, TBoardFragment& fragment, std:
     reason = "Ve schránce není deska Tavlin.";
     return false;
   }
-  if (read.IsEmpty()) {
+  return Take(*read.FBoard, fragment, reason);
+}
+
+bool TBoardFragment::Take(const TTavlin& read, TBoardFragment& fragment, std::string& reason) {
+  if (!read.GetBody() && !read.GetObrysy()) {
     reason = "Deska ve schránce neobsahuje žádné body ani obrysy.";
     return false;
   }
   fragment = TBoardFragment();
   TRecordCopier copier(*fragment.FBoard, TPlaneTransform());
   copier.ReverseVertices();
-  copier.CopyAllGroups(*read.FBoard, nullptr);
-  copier.Copy(InCopiedOrder(*read.FBoard));
+  copier.CopyAllGroups(read, nullptr);
+  copier.Copy(InCopiedOrder(read));
+  return true;
+}
+
+bool TBoardFragment::Load(const std::string& fileName, TBoardFragment& fragment,
+                          std::string& reason) {
+  TTavlin read;
+  TRecordingMessageHandler quiet;
+  TLoadOutcome outcome;
+  try {
+    outcome = TTavlinReader(read, quiet).Load(fileName);
+  } catch (const std::exception& error) {
+    reason = std::string("soubor nelze přečíst: ") + error.what();
+    return false;
+  }
+  if (outcome.Result != TLoadResult::Board) {
+    reason = outcome.Result == TLoadResult::Unreadable
+                 ? "soubor nelze přečíst" + (outcome.Reason.empty() ? "" : ": " + outcome.Reason)
+                 : std::string("soubor není deska Tavlin");
+    return false;
+  }
+  if (!Take(read, fragment, reason)) {
+    reason = "deska neobsahuje žádné body ani obrysy";
+    return false;
+  }
   return true;
 }
 

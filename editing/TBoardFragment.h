@@ -33,6 +33,10 @@ public:
   // a board, holds nothing to paste or is too long.
   static bool Parse(std::string_view text, TBoardFragment& fragment, std::string& reason);
 
+  // The board of a file, read as a paste reads the clipboard (a part kept in a file); false
+  // with the reason when it cannot be read, is not a board or holds nothing.
+  static bool Load(const std::string& fileName, TBoardFragment& fragment, std::string& reason);
+
   // The text of a board file holding the fragment.
   std::string Text() const;
   // The text a save of the board would write.
@@ -41,6 +45,7 @@ public:
   // The box of the points' centres and the outlines' vertices.
   TBoardBox Box() const;
   const TTavlin& Board() const { return *FBoard; }
+  TTavlin& Board() { return *FBoard; }
 
   // Copies every record of the fragment into the document through the transform, the groups
   // below parent (nil: the top of the tree), and marks the copies and nothing else; none of it
@@ -48,5 +53,8 @@ public:
   TRecordSet PasteInto(TTavlin& tavlin, TSkupina* parent, const TPlaneTransform& transform) const;
 
 private:
+  // Takes a board just read, if it holds anything, in the order of the copy that wrote it.
+  static bool Take(const TTavlin& read, TBoardFragment& fragment, std::string& reason);
+
   std::unique_ptr<TTavlin> FBoard;
 };

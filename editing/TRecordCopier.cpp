@@ -25,21 +25,27 @@ void TRecordCopier::CopyGroupsOf(const TRecordSet& set, TSkupina* parent) {
   // Any top group will do as the start of the walk: it walks from the head of its list.
   while (top && top->Prev)
     top = top->Prev;
-  CopyGroups(top, parent, [&wanted](const TSkupina* g) { return wanted.count(g) > 0; });
+  CopyGroups(TSkupinaWalker(top), parent,
+             [&wanted](const TSkupina* g) { return wanted.count(g) > 0; });
 }
 
 void TRecordCopier::CopyAllGroups(const TTavlin& from, TSkupina* parent) {
-  CopyGroups(from.GetSkupiny(), parent, [](const TSkupina*) { return true; });
+  CopyGroups(TSkupinaWalker(from.GetSkupiny()), parent, [](const TSkupina*) { return true; });
+}
+
+void TRecordCopier::CopySubtree(const TSkupina* root, TSkupina* parent) {
+  CopyGroups(TSkupinaWalker::Subtree(const_cast<TSkupina*>(root)), parent,
+             [](const TSkupina*) { return true; });
 }
 
 // A new group goes in at the head of its brothers, so the brothers of each group are made
 // last to first, once their parent has been made.
 template <typename Wanted>
-void TRecordCopier::CopyGroups(TSkupina* first, TSkupina* parent, Wanted wanted) {
+void TRecordCopier::CopyGroups(TSkupinaWalker w, TSkupina* parent, Wanted wanted) {
   FParent = parent;
   std::unordered_map<const TSkupina*, std::vector<TSkupina*>> children;
   std::vector<const TSkupina*> order{nullptr}; // parents before their children
-  for (TSkupinaWalker w(first); w.Next();) {
+  while (w.Next()) {
     if (!w.Entering())
       continue;
     TSkupina* g = w.Group();
@@ -47,7 +53,7 @@ void TRecordCopier::CopyGroups(TSkupina* first, TSkupina* parent, Wanted wanted)
       w.SkipChildren();
       continue;
     }
-    children[w.Parent()].push_back(g);
+    children[w.Depth() == 0 ? nullptr : w.Parent()].push_back(g);
     order.push_back(g);
   }
   for (const TSkupina* p : order) {

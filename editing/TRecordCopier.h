@@ -2,6 +2,7 @@
 
 #include "editing/TPlaneTransform.h"
 #include "editing/TRecordSet.h"
+#include "model/TSkupinaWalker.h"
 
 #include <unordered_map>
 
@@ -27,13 +28,16 @@ public:
   void CopyGroupsOf(const TRecordSet& set, TSkupina* parent);
   // Every group of the document, made again below parent.
   void CopyAllGroups(const TTavlin& from, TSkupina* parent);
+  // The group and every group below it, made again below parent.
+  void CopySubtree(const TSkupina* root, TSkupina* parent);
 
   // The copies, in list order.
   TRecordSet Copy(const TRecordSet& set);
 
 private:
   // Makes the groups of `wanted` below parent, each list of brothers in its order.
-  template <typename Wanted> void CopyGroups(TSkupina* first, TSkupina* parent, Wanted wanted);
+  template <typename Wanted>
+  void CopyGroups(TSkupinaWalker walker, TSkupina* parent, Wanted wanted);
   TSkupina* GroupFor(TSkupina* original) const;
   TBod* CopyBod(const TBod& b);
   TObrys* CopyObrys(const TObrys& o);

@@ -1,6 +1,7 @@
 #include "editing/TRecordSet.h"
 
 #include "drawing/TPohled.h"
+#include "model/TSkupinaWalker.h"
 #include "model/TTavlin.h"
 
 #include <unordered_set>
@@ -50,6 +51,26 @@ bool TRecordSet::AnyMarked(const TTavlin& tavlin, uint8_t editMode) {
   if (editMode == EditObrysy)
     return any(tavlin.GetObrysy());
   return editMode == EditSpoje && (any(tavlin.GetBody()) || any(tavlin.GetSpoje()));
+}
+
+TRecordSet TRecordSet::InGroup(const TTavlin& tavlin, const TSkupina* group) {
+  std::unordered_set<const TSkupina*> groups;
+  for (auto w = TSkupinaWalker::Subtree(const_cast<TSkupina*>(group)); group && w.Next();)
+    groups.insert(w.Group());
+  TRecordSet set;
+  std::unordered_set<const TBod*> points;
+  for (TBod* b = tavlin.GetBody(); b; b = b->Next)
+    if (groups.count(b->Skupina)) {
+      set.Body.push_back(b);
+      points.insert(b);
+    }
+  for (TSpoj* s = tavlin.GetSpoje(); s; s = s->Next)
+    if (points.count(s->Bod1) && points.count(s->Bod2))
+      set.Spoje.push_back(s);
+  for (TObrys* o = tavlin.GetObrysy(); o; o = o->Next)
+    if (groups.count(o->Skupina))
+      set.Obrysy.push_back(o);
+  return set;
 }
 
 TRecordSet TRecordSet::All(const TTavlin& tavlin) {

@@ -9,6 +9,7 @@ class TTavlin;
 struct TBod;
 struct TSpoj;
 struct TObrys;
+struct TSkupina;
 
 // The objects a copy, a turn, a mirror or an array acts on, each list in the document's list
 // order. In connection mode: the marked points and the end points of the marked connections,
@@ -22,6 +23,9 @@ struct TRecordSet {
   static TRecordSet Marked(const TTavlin& tavlin, uint8_t editMode);
   // Whether Marked would hold anything, found without gathering it.
   static bool AnyMarked(const TTavlin& tavlin, uint8_t editMode);
+  // The records of the group and of every group below it, the connections between two of
+  // its points among them.
+  static TRecordSet InGroup(const TTavlin& tavlin, const TSkupina* group);
   // Every record of the document.
   static TRecordSet All(const TTavlin& tavlin);
 

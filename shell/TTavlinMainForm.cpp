@@ -839,6 +839,7 @@ void TTavlinMainForm::UpdateMarkedItems() {
     item->setEnabled(marked);
   EditPasteItem->setEnabled(view && TEditCommands::CanPaste());
   EditPartItem->setEnabled(view != nullptr);
+  EditSavePartItem->setEnabled(view != nullptr);
 }
 
 void TTavlinMainForm::RunEditCommand(const std::function<QString(TEditCommands&)>& command) {
@@ -870,6 +871,24 @@ void TTavlinMainForm::EditTurnItemClick() {
     return;
   const double degrees = dialog->doubleValue();
   RunEditCommand([degrees](TEditCommands& c) { return c.Turn(degrees); });
+}
+
+std::unique_ptr<QInputDialog> TTavlinMainForm::CreatePartNameDialog() {
+  auto dialog = std::make_unique<QInputDialog>(this);
+  dialog->setWindowTitle(U("Uložit jako součástku"));
+  dialog->setLabelText(
+      U("Název součástky (soubor ve složce %1):").arg(TEditCommands::PartsFolder()));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setCancelButtonText(U("Storno"));
+  return dialog;
+}
+
+void TTavlinMainForm::EditSavePartItemClick() {
+  std::unique_ptr<QInputDialog> dialog = CreatePartNameDialog();
+  if (dialog->exec() != QDialog::Accepted)
+    return;
+  const QString name = dialog->textValue().trimmed();
+  RunEditCommand([&name](TEditCommands& c) { return c.SaveAsPart(name); });
 }
 
 std::unique_ptr<TArrayDialog> TTavlinMainForm::CreateArrayDialog() {

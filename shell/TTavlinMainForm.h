@@ -117,6 +117,8 @@ public:
   void RunEditCommand(const std::function<QString(TEditCommands&)>& command);
   void EditTurnItemClick();
   void EditArrayItemClick();
+  void EditSavePartItemClick();
+  std::unique_ptr<QInputDialog> CreatePartNameDialog();
   // Enables the clipboard and marked-object commands after the target view's marks.
   void UpdateMarkedItems();
   // Printing and export of the target document, with the printer and the print settings.
@@ -162,6 +164,7 @@ public:
   QAction* EditArrayItem = nullptr;
   QAction* EditGridItem = nullptr;
   QAction* EditPartItem = nullptr;
+  QAction* EditSavePartItem = nullptr;
   QMenu* PohledItem = nullptr;
   QAction* NovyPohledItem = nullptr;
   QMenu* AktualniPohledItem = nullptr;

@@ -166,6 +166,10 @@ void TTavlinMainForm::CreateClipboardItems() {
   connect(EditPartItem, &QAction::triggered, this, [this] {
     RunEditCommand([this](TEditCommands& c) { return c.PlacePartWithDialog(this); });
   });
+  EditSavePartItem =
+      AddItem(EditMenu, "Uložit jako součás&tku...",
+              "Uloží označené objekty (nebo vybranou skupinu) do vlastní knihovny", false);
+  connect(EditSavePartItem, &QAction::triggered, this, &TTavlinMainForm::EditSavePartItemClick);
   const std::pair<QAction*, QKeySequence> shortcuts[] = {
       {EditCopyItem, QKeySequence(Qt::CTRL | Qt::Key_C)},
       {EditCutItem, QKeySequence(Qt::CTRL | Qt::Key_X)},

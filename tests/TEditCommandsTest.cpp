@@ -421,4 +421,52 @@ TEST_F(EditCommandsTest, APartIsChosenInTheDialogPlacedAndNamedWithTheNextRefere
   EXPECT_EQ(p.View->StatusPanels[2]->text(), QStringLiteral("IC1 : 8"));
 }
 
+// "Uložit jako součástku..." saves the group selected in the tree into the user's parts folder;
+// the dialog lists it beside the families, and it is placed with the next reference.
+TEST_F(EditCommandsTest, APartSavedIntoTheLibraryIsListedAndPlacedAgain) {
+  setenv("XDG_DATA_HOME", FDir.File("data").c_str(), 1);
+  TProgram p("deska");
+  Fill(p.Doc());
+  p.Doc().MarkOnlyBod(nullptr);
+  p.Doc().MarkOnlySpoj(nullptr);
+  p.Activate();
+  TTavlinMainForm& f = *p.Form;
+  // Nothing marked, nothing selected: nothing to save.
+  EXPECT_EQ(TEditCommands(*p.Box).SaveAsPart("nic"),
+            U("Nic není označeno ani vybráno ve stromu skupin."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Editor->TreeView->topLevelItemCount() == 1; }));
+  p.Editor->TreeView->setCurrentItem(p.Editor->TreeView->topLevelItem(0)->child(0)); // IC1
+  p.Activate();
+  f.UpdateEditItems();
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTextValue(QStringLiteral("stabilizátor"));
+    dialog->accept();
+  });
+  f.EditSavePartItem->trigger();
+  EXPECT_TRUE(std::filesystem::exists(FDir.Path() / "data/tavlin/parts/stabilizátor.tvl"));
+  EXPECT_TRUE(f.StatusBar->currentMessage().startsWith(U("Součástka \"stabilizátor\" je uložena")));
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TPartDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const int own = dialog->FamilyBox->findText(U("Vlastní: stabilizátor"));
+    EXPECT_GE(own, 0);
+    dialog->FamilyBox->setCurrentIndex(std::max(own, 0));
+    EXPECT_TRUE(dialog->OkButton->isEnabled());
+    EXPECT_FALSE(dialog->PinsBox->isEnabled());
+    dialog->accept();
+  });
+  p.Key(Qt::Key_A);
+  p.PlaceAt(30000, 30000);
+  EXPECT_EQ(p.Doc().GetBodCount(), 5); // IC1's two points again
+  EXPECT_EQ(p.Doc().UndoLabel(), "vložení součástky");
+  // Below the group selected in the tree, IC1, named with the next reference of its kind.
+  TSkupina* ic1 = p.Doc().GetSkupiny()->FirstChild;
+  ASSERT_EQ(ic1->Name.Str(), "IC1");
+  ASSERT_NE(ic1->FirstChild, nullptr);
+  EXPECT_EQ(ic1->FirstChild->Name.Str(), "IC2");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "editing/TBoardFragment.h"
 #include "editing/TMarkedEdits.h"
 #include "editing/TPartFamily.h"
+#include "editing/TPartLibrary.h"
 #include "editing/TPartReferences.h"
 #include "editing/TPasteTool.h"
 #include "model/TTavlin.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -152,8 +154,37 @@ QString TEditCommands::PlacePart(const TPart& part) {
 QString TEditCommands::PlacePartWithDialog(QWidget* parent) {
   if (!Bound())
     return {};
-  TPartDialog dialog(parent);
+  TPartDialog dialog(parent, TPartLibrary(PartsFolder().toStdString()).List());
   if (dialog.exec() != QDialog::Accepted || !dialog.IsValid())
     return {};
-  return PlacePart(dialog.Part());
+  const TLibraryPart* own = dialog.LibraryPart();
+  if (!own)
+    return PlacePart(dialog.Part());
+  const TTavlin& tavlin = *FBox.GetCanvasWriter()->Document;
+  const std::string reference =
+      TPartReferences::Next(tavlin, TPartLibrary::PrefixOf(*own->Fragment));
+  Float(TPartLibrary::AsPlaced(*own->Fragment, reference), "vložení součástky");
+  return QString::fromStdString("Součástka " + reference + ": klepnutím ji položíte.");
+}
+
+QString TEditCommands::PartsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/tavlin/parts");
+}
+
+QString TEditCommands::SaveAsPart(const QString& name) {
+  if (!Bound())
+    return {};
+  const TTavlin& tavlin = *FBox.GetCanvasWriter()->Document;
+  TRecordSet set = TRecordSet::Marked(tavlin, FBox.Pohled().EditMode);
+  if (set.IsEmpty() && FBox.GetAsistent())
+    if (const TSkupina* group = FBox.GetAsistent()->GetSelectedSkupina())
+      set = TRecordSet::InGroup(tavlin, group);
+  if (set.IsEmpty())
+    return QString::fromUtf8("Nic není označeno ani vybráno ve stromu skupin.");
+  std::string error;
+  if (!TPartLibrary(PartsFolder().toStdString())
+           .Save(name.toStdString(), TBoardFragment::Copy(set), error))
+    return QString::fromStdString(error);
+  return QString::fromUtf8("Součástka \"%1\" je uložena ve složce %2.").arg(name, PartsFolder());
 }

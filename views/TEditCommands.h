@@ -41,6 +41,12 @@ public:
   QString PlacePart(const TPart& part);
   // "Vložit součástku...": the dialog over parent, then the part chosen floats.
   QString PlacePartWithDialog(QWidget* parent);
+  // Saves the marked objects, or else the records of the group selected in the document
+  // window's tree, as the part `name` of the user's library.
+  QString SaveAsPart(const QString& name);
+  // The user's parts folder: tavlin/parts in the user's data folder
+  // (~/.local/share/tavlin/parts).
+  static QString PartsFolder();
 
 private:
   bool Bound() const;
