@@ -145,7 +145,7 @@ TFabricationOutput::TResult TFabricationOutput::Write(const TTavlin& tavlin,
                                                       const TFabricationOptions& options) {
   TResult result;
   if (std::string problem = BaseNameProblem(options.BaseName); !problem.empty()) {
-    result.Error = problem + "; nic nebylo zapsano.";
+    result.Error = problem + "; nic nebylo zapsáno.";
     return result;
   }
   const TFabricationPlan plan(tavlin, options);
@@ -159,7 +159,7 @@ TFabricationOutput::TResult TFabricationOutput::Write(const TTavlin& tavlin,
   for (const TOutputFile& f : files)
     written.push_back({f.Name, f.Write});
   if (std::string error = TOutputFolder::WriteAll(written, options.OutDir); !error.empty()) {
-    result.Error = error + "; nic nebylo zapsano.";
+    result.Error = error + "; nic nebylo zapsáno.";
     return result;
   }
   result.Written = true;

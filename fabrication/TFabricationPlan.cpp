@@ -99,7 +99,7 @@ TFabricationPlan::TFabricationPlan(const TTavlin& tavlin, const TFabricationOpti
 }
 
 bool TFabricationPlan::Fail(std::string message) {
-  FError = std::move(message) + "; nic nebylo zapsano.";
+  FError = std::move(message) + "; nic nebylo zapsáno.";
   return false;
 }
 
@@ -180,10 +180,10 @@ void TFabricationPlan::CollectNets(const TTavlin& tavlin) {
 std::vector<std::string> TFabricationPlan::Warnings() const {
   std::vector<std::string> warnings;
   if (FSkippedTracks > 0)
-    warnings.push_back("Vynechane spoje s nulovou nebo zapornou tloustkou: " +
+    warnings.push_back("Vynechané spoje s nulovou nebo zápornou tloušťkou: " +
                        std::to_string(FSkippedTracks));
   if (FSkippedPads > 0)
-    warnings.push_back("Body s nulovou nebo zapornou velikosti (bez medi): " +
+    warnings.push_back("Body s nulovou nebo zápornou velikostí (bez mědi): " +
                        std::to_string(FSkippedPads));
   if (FFlatProfile)
     warnings.push_back("Obrysy skupiny \"" + FOptions.ProfileGroup +

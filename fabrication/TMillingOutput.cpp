@@ -231,7 +231,7 @@ TMillingOutput::TResult TMillingOutput::Write(const TTavlin& tavlin,
   TResult result;
   if (std::string problem = TFabricationOutput::BaseNameProblem(options.BaseName);
       !problem.empty()) {
-    result.Error = problem + "; nic nebylo zapsano.";
+    result.Error = problem + "; nic nebylo zapsáno.";
     return result;
   }
   TFabricationOptions planned;
@@ -259,7 +259,7 @@ TMillingOutput::TResult TMillingOutput::Write(const TTavlin& tavlin,
        [&](const TOutputFolder::TSink& w) { w(OutlineProgram(plan, board, options, warnings)); }},
   };
   if (std::string error = TOutputFolder::WriteAll(files, options.OutDir); !error.empty()) {
-    result.Error = error + "; nic nebylo zapsano.";
+    result.Error = error + "; nic nebylo zapsáno.";
     return result;
   }
   result.Written = true;

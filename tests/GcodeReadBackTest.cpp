@@ -241,8 +241,8 @@ protected:
     ASSERT_TRUE(result.Written) << result.Error;
     // The jumper and the pad without copper are left out of the copper, and said so.
     EXPECT_EQ(result.Warnings,
-              (std::vector<std::string>{"Vynechane spoje s nulovou nebo zapornou tloustkou: 1",
-                                        "Body s nulovou nebo zapornou velikosti (bez medi): 1"}));
+              (std::vector<std::string>{"Vynechané spoje s nulovou nebo zápornou tloušťkou: 1",
+                                        "Body s nulovou nebo zápornou velikostí (bez mědi): 1"}));
   }
 
   // A board position (um, y downward) on the mill: the edge's lower left corner is the origin.

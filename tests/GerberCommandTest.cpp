@@ -73,7 +73,7 @@ TEST_F(GerberCommandTest, WarnsOfConnectionsLeftOut) {
   board.replace(board.find("1:2(0,1500.0)"), 13, "1:2(0,0.0)");
   WriteFile(FBoard, board);
   ASSERT_EQ(Run({FBoard, FOutDir}), 0);
-  EXPECT_EQ(FErr.str(), "warning: Vynechane spoje s nulovou nebo zapornou tloustkou: 1\n");
+  EXPECT_EQ(FErr.str(), "warning: Vynechané spoje s nulovou nebo zápornou tloušťkou: 1\n");
 }
 
 TEST_F(GerberCommandTest, FailsWithTheReasonAndWritesNothing) {

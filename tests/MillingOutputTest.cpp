@@ -121,7 +121,7 @@ TEST_F(MillingOutputTest, WritesAllOrNothing) {
   FOptions.ToolDiameter = 100'000;
   const TMillingOutput::TResult refused = Write();
   EXPECT_FALSE(refused.Written);
-  EXPECT_EQ(refused.Error, "Skupina \"Neni\" pro okraj desky neexistuje; nic nebylo zapsano.");
+  EXPECT_EQ(refused.Error, "Skupina \"Neni\" pro okraj desky neexistuje; nic nebylo zapsáno.");
   EXPECT_EQ(Out("isolation"), before);
   FOptions.ProfileGroup = "";
   FOptions.BaseName = "a/b";

@@ -128,7 +128,7 @@ TEST_F(FabricationDialogTest, AFailureIsToldAndTheDialogStaysOpen) {
     EXPECT_TRUE(d.isVisible());
     ASSERT_EQ(FMessages.Messages().size(), 1u);
     EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtError);
-    EXPECT_NE(FMessages.Messages()[0].Text.find("nic nebylo zapsano"), std::string::npos);
+    EXPECT_NE(FMessages.Messages()[0].Text.find("nic nebylo zapsáno"), std::string::npos);
   });
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(FDir.Path()))

@@ -171,7 +171,7 @@ TEST_F(TFabricationOutputTest, RefusesACoordinateOutOfRangeNamingTheFirstAndWrit
     const auto result = TFabricationOutput::Write(*FTavlin, FOptions);
     EXPECT_FALSE(result.Written);
     EXPECT_NE(result.Error.find(c.Named), std::string::npos) << result.Error;
-    EXPECT_NE(result.Error.find("nic nebylo zapsano"), std::string::npos) << result.Error;
+    EXPECT_NE(result.Error.find("nic nebylo zapsáno"), std::string::npos) << result.Error;
     EXPECT_EQ(FilesIn(FOptions.OutDir), std::set<std::string>{"b.drl"});
     EXPECT_EQ(Out("b.drl"), "old");
     EXPECT_EQ(FilesIn(FDir.Path()), std::set<std::string>{"out"});

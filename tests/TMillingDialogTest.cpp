@@ -122,7 +122,7 @@ TEST_F(MillingDialogTest, AFailureIsToldAndTheDialogStaysOpen) {
   QTest::mouseClick(dialog->WriteBtn, Qt::LeftButton);
   ASSERT_EQ(FMessages.Messages().size(), 1u);
   EXPECT_EQ(FMessages.Messages()[0].Type, TMsgDlgType::mtError);
-  EXPECT_NE(FMessages.Messages()[0].Text.find("nic nebylo zapsano"), std::string::npos);
+  EXPECT_NE(FMessages.Messages()[0].Text.find("nic nebylo zapsáno"), std::string::npos);
   EXPECT_TRUE(dialog->isVisible());
 }
 
