@@ -11,6 +11,7 @@
 #include "shell/TTavlinEditorForm.h"
 #include "shell/TTavlinMainForm.h"
 #include "shell/TTavlinPrintLayoutForm.h"
+#include "views/TPartDialog.h"
 #include "views/TPropertiesDialog.h"
 #include "views/TTavlinPohledAsistent.h"
 #include "views/TTavlinPohledForm.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -109,7 +111,12 @@ bool SaveChecks(TTavlinMainForm& mainForm, TTavlin& tavlin, const QDir& out) {
   bool saved = Save(check, out.filePath(QStringLiteral("kontrola-navrhu.png")));
   TMillingDialog milling(tavlin, settings, &mainForm);
   milling.show();
-  return Save(milling, out.filePath(QStringLiteral("frezovani-g-kod.png"))) && saved;
+  saved = Save(milling, out.filePath(QStringLiteral("frezovani-g-kod.png"))) && saved;
+  // A 14-pin DIP, no part of one's own.
+  TPartDialog part(&mainForm, {});
+  part.PinsBox->setValue(14);
+  part.show();
+  return Save(part, out.filePath(QStringLiteral("vlozit-soucastku.png"))) && saved;
 }
 
 } // namespace

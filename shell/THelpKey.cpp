@@ -22,6 +22,7 @@ const TWindowPage WindowPages[] = {
     {"TPropertiesDialog", "kresleni.html#vlastnosti"},
     {"TMoveDialog", "kresleni.html#posunout"},
     {"TArrayDialog", "schranka.html#opakovat"},
+    {"TPartDialog", "soucastky.html#vlozit"},
     {"TTavlinPohledForm", "pohled.html"},
     {"TTavlinPrintLayoutForm", "tisk.html#nastaveni"},
     {"QPrintPreviewDialog", "tisk.html#prikazy"},

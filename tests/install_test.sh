@@ -37,11 +37,12 @@ expected=(bin/tavlin bin/tavlin-tool share/applications/tavlin.desktop
   share/icons/hicolor/scalable/apps/tavlin.svg share/man/man1/tavlin-tool.1
   share/doc/tavlin/copyright)
 for page in index okna pohled upravy tisk vyroba ochrana nastroj kontrola frezovani kresleni \
-  schranka; do
+  schranka soucastky; do
   expected+=("share/tavlin/manual/$page.html")
 done
-for picture in deska-prohlizeni deska-spoje deska-obrysy frezovani hlavni-okno pohled \
-  vlastnosti oznacena-sit nastaveni-tisku podklady-pro-vyrobu kontrola-navrhu frezovani-g-kod; do
+for picture in deska-prohlizeni deska-spoje deska-obrysy frezovani soucastky hlavni-okno pohled \
+  vlastnosti oznacena-sit nastaveni-tisku podklady-pro-vyrobu kontrola-navrhu frezovani-g-kod \
+  vlozit-soucastku; do
   expected+=("share/tavlin/manual/obrazky/$picture.png")
 done
 for size in "${sizes[@]}"; do
