@@ -53,7 +53,8 @@ tavlin_build() {
 tavlin_unpack_rs274() {
   local dir=$1 debdir=${2:-$1} deb
   [ -x "$dir/linuxcnc/usr/bin/rs274" ] && return 0
-  deb=$(ls "$debdir"/linuxcnc-uspace_*.deb 2>/dev/null | head -n 1)
+  # No package yet is no failure (ls fails, and test.sh runs with pipefail).
+  deb=$(ls "$debdir"/linuxcnc-uspace_*.deb 2>/dev/null | head -n 1 || true)
   if [ -z "$deb" ]; then
     (cd "$debdir" && apt-get download -qq linuxcnc-uspace 2>/dev/null) ||
       (apt-get update -qq && cd "$debdir" && apt-get download -qq linuxcnc-uspace 2>/dev/null)
