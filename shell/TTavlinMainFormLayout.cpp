@@ -214,7 +214,7 @@ void TTavlinMainForm::CreateToolsMenu() {
   DesignRuleItem->setShortcutContext(Qt::ApplicationShortcut);
   MillingItem = AddItem(ToolsMenu, "&Frézování (G-kód)...",
                         "Zapíše G-kód pro izolační frézování, vrtání a obrys desky", false);
-  MillingPreviewItem = AddItem(ToolsMenu, "Náhled &frézování v pohledech",
+  MillingPreviewItem = AddItem(ToolsMenu, "&Náhled frézování v pohledech",
                                "Kreslí v pohledech dráhy frézy, obrys desky a vrtání", false);
   MillingPreviewItem->setCheckable(true);
   connect(DesignRuleItem, &QAction::triggered, this, &TTavlinMainForm::DesignRuleItemClick);
