@@ -5,30 +5,26 @@
 #include <algorithm>
 #include <cmath>
 
+bool TDrawnSizes::TSeen::Is(const TTavlin& tavlin, int32_t count) const {
+  return &tavlin == Tavlin && tavlin.GetChangeCount() == ChangeCount && count == Count;
+}
+
 long double TDrawnSizes::LargestPad(const TTavlin& tavlin) {
-  Update(tavlin);
+  if (!FPadsSeen.Is(tavlin, tavlin.GetBodCount())) {
+    FPad = 0;
+    for (const TBod* b = tavlin.GetBody(); b; b = b->Next)
+      FPad = std::max(FPad, std::fabs(static_cast<long double>(b->HoleOut)));
+    FPadsSeen = {&tavlin, tavlin.GetChangeCount(), tavlin.GetBodCount()};
+  }
   return FPad;
 }
 
 long double TDrawnSizes::LargestThickness(const TTavlin& tavlin) {
-  Update(tavlin);
+  if (!FThicknessSeen.Is(tavlin, tavlin.GetSpojCount())) {
+    FThickness = 0;
+    for (const TSpoj* s = tavlin.GetSpoje(); s; s = s->Next)
+      FThickness = std::max(FThickness, std::fabs(static_cast<long double>(s->Thickness)));
+    FThicknessSeen = {&tavlin, tavlin.GetChangeCount(), tavlin.GetSpojCount()};
+  }
   return FThickness;
-}
-
-// The counts join the change count, which a document read anew at the same address could
-// otherwise repeat.
-void TDrawnSizes::Update(const TTavlin& tavlin) {
-  if (&tavlin == FTavlin && tavlin.GetChangeCount() == FChangeCount &&
-      tavlin.GetBodCount() == FBodCount && tavlin.GetSpojCount() == FSpojCount)
-    return;
-  FPad = 0;
-  for (const TBod* b = tavlin.GetBody(); b; b = b->Next)
-    FPad = std::max(FPad, std::fabs(static_cast<long double>(b->HoleOut)));
-  FThickness = 0;
-  for (const TSpoj* s = tavlin.GetSpoje(); s; s = s->Next)
-    FThickness = std::max(FThickness, std::fabs(static_cast<long double>(s->Thickness)));
-  FTavlin = &tavlin;
-  FChangeCount = tavlin.GetChangeCount();
-  FBodCount = tavlin.GetBodCount();
-  FSpojCount = tavlin.GetSpojCount();
 }
