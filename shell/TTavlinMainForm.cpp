@@ -824,8 +824,11 @@ void TTavlinMainForm::HelpAboutItemClick() {
   QMessageBox::about(
       this, U("O programu Tavlin"),
       U("<p><b>Tavlin %1</b></p><p>Editor jednovrstvých plošných spojů.</p>"
-        "<p>Licence MIT: program smíte používat, upravovat a šířit, i s úpravami, pokud "
-        "ponecháte oznámení o autorských právech a licenci. Je bez záruky.</p>"
+        "<p>Copyright © 2026–2027 Tavlin authors.<br>Licence MIT: program smíte používat, "
+        "upravovat a šířit, i s úpravami, pokud ponecháte oznámení o autorských právech a "
+        "licenci. Je bez záruky. Úplné znění: soubor LICENSE (v balíčku "
+        "/usr/share/doc/tavlin/copyright).</p>"
+        "<p>Příručka: Nápověda &gt; Příručka (F1).</p>"
         "<p>Qt %2 (za běhu %3)</p>")
           .arg(QCoreApplication::applicationVersion(), QStringLiteral(QT_VERSION_STR),
                QString::fromLatin1(qVersion())));
