@@ -202,6 +202,7 @@ TEST_F(PrintCommandsTest, ViewPrintShowsWhatTheViewShowsAtItsZoom) {
   TTavlinPohledForm* view = editor->GetAsistent()->GetPohledy()->Form;
   TWorkBox* box = view->GetWorkBox();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  view->resize(760, 285); // the width this board's layout is made for
   QCoreApplication::processEvents();
   ASSERT_GT(box->Pohled().ViewRight, box->Pohled().ViewLeft);
   // The new view shows the whole board; now pad A in the middle, B far beyond the edge.

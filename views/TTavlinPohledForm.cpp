@@ -57,7 +57,9 @@ TTavlinPohledForm::TTavlinPohledForm(QWidget* owner, TTavlinPohledAsistent* asis
   FWorkBox->SetOnMeasureChange([this](QObject*) { ShowMeasure(); });
   CreateLayout();
   FWorkBox->installEventFilter(this);
-  resize(760, 285);
+  // Wide enough for the second tool row with the name of a group after it.
+  constexpr int GroupNameRoom = 160;
+  resize(std::max(760, ToolPanel->sizeHint().width() + GroupNameRoom), 285);
 
   TCanvasWriter* writer = asistent ? asistent->GetCanvasWriter() : nullptr;
   FWorkBox->SetCanvasWriter(writer);
