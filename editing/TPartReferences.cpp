@@ -45,8 +45,13 @@ bool TPartReferences::IsReference(std::string_view name) {
   return true;
 }
 
-std::string TPartReferences::PinOf(const TBod* bod) {
+std::string TPartReferences::PinOf(const TTavlin& tavlin, const TBod* bod) {
   if (!bod || !bod->Skupina || !IsReference(bod->Skupina->Name.View()))
     return {};
-  return bod->Skupina->Name.Str() + " : " + std::to_string(bod->Number);
+  size_t pin = 1;
+  for (const TBod* b = tavlin.GetBody(); b; b = b->Next)
+    if (b->Skupina == bod->Skupina && b != bod &&
+        (b->Number < bod->Number || (b->Number == bod->Number && b < bod)))
+      ++pin;
+  return bod->Skupina->Name.Str() + " : " + std::to_string(pin);
 }

@@ -369,8 +369,9 @@ TEST_F(EditCommandsTest, AClipboardOfAnythingElseChangesNothingAndSaysSo) {
   EXPECT_NE(p.Floating(), nullptr);
 }
 
-// A in a view and "Vložit součástku..." open the dialog; the part floats, a click places it
-// as IC1, then IC2; hovering one of its pads names the part and the pin.
+// A in a view (the button "Součást" of its tool row) and "Vložit součástku..." open the dialog; the
+// part floats, a click places it as IC1, then IC2; hovering one of its pads names the part and the
+// pin.
 TEST_F(EditCommandsTest, APartIsChosenInTheDialogPlacedAndNamedWithTheNextReference) {
   TProgram p("deska");
   p.Activate();
@@ -401,6 +402,11 @@ TEST_F(EditCommandsTest, APartIsChosenInTheDialogPlacedAndNamedWithTheNextRefere
   choose(8, true);
   f.EditPartItem->trigger();
   p.PlaceAt(40000, 0);
+  choose(4, true);
+  p.View->PartBtn->click();
+  p.PlaceAt(80000, 0);
+  EXPECT_EQ(p.Doc().GetSkupiny()->Name.Str(), "IC3");
+  p.Doc().Undo();
   EXPECT_EQ(p.Doc().GetBodCount(), 22);
   EXPECT_EQ(p.Doc().UndoLabel(), "vložení součástky");
   TSkupina* second = p.Doc().GetSkupiny();

@@ -254,11 +254,47 @@ TEST(PartReferencesTest, ReferencesCountUpAcrossTheBoardAndFillGaps) {
     EXPECT_TRUE(TPartReferences::IsReference(name)) << name;
   for (const char* name : {"IC", "1", "IC0", "IC01", "IC1a", "Nová skupina", ""})
     EXPECT_FALSE(TPartReferences::IsReference(name)) << name;
-  TBod* pad = t.AddBod(top->FirstChild->Next, 0.0L, 0.0L, 8); // in IC1
-  EXPECT_EQ(TPartReferences::PinOf(pad), "IC1 : 8");
-  EXPECT_EQ(TPartReferences::PinOf(t.AddBod(top, 0.0L, 0.0L, 8)), "");
-  EXPECT_EQ(TPartReferences::PinOf(t.AddBod(nullptr, 0.0L, 0.0L, 8)), "");
-  EXPECT_EQ(TPartReferences::PinOf(nullptr), "");
+  // IC1's pads numbered 31, 35, 40 as a save of a bigger board leaves them: pins 1 to 3.
+  TSkupina* ic1 = top->FirstChild->Next;
+  ASSERT_EQ(ic1->Name.Str(), "IC1");
+  TBod* pad3 = t.AddBod(ic1, 0.0L, 0.0L, 40);
+  TBod* pad1 = t.AddBod(ic1, 0.0L, 0.0L, 31);
+  t.AddBod(ic1, 0.0L, 0.0L, 35);
+  t.AddBod(nullptr, 0.0L, 0.0L, 1);
+  EXPECT_EQ(TPartReferences::PinOf(t, pad1), "IC1 : 1");
+  EXPECT_EQ(TPartReferences::PinOf(t, pad3), "IC1 : 3");
+  EXPECT_EQ(TPartReferences::PinOf(t, t.AddBod(top, 0.0L, 0.0L, 8)), "");
+  EXPECT_EQ(TPartReferences::PinOf(t, t.AddBod(nullptr, 0.0L, 0.0L, 8)), "");
+  EXPECT_EQ(TPartReferences::PinOf(t, nullptr), "");
+}
+
+// A board with a placed part, saved and read again: the hover still names the pins.
+TEST(PartReferencesTest, PinsAreNamedAfterASaveRenumbersThePoints) {
+  TempDir dir;
+  TTavlin board;
+  for (int i = 0; i < 5; ++i)
+    board.AddBod(nullptr, 1000.0L * i, 50000.0L, 1);
+  TPart dip;
+  std::string error;
+  ASSERT_TRUE(TPartFamily::Find("DIP")->Build({}, dip, error));
+  TBoardFragment(dip.Board("IC1")).PasteInto(board, nullptr, TPlaneTransform());
+  board.AddBod(nullptr, 0.0L, 60000.0L, 1);
+  ASSERT_TRUE(board.SaveCopyToFile(dir.File("b.tvl")).Saved());
+  TTavlin read(dir.File("b.tvl"));
+  int named = 0;
+  for (TBod* b = read.GetBody(); b; b = b->Next)
+    if (b->Skupina) {
+      // Pin 8 lies at (7.62, 0) mm, pin 5 at (7.62, 7.62) mm.
+      if (static_cast<long double>(b->X) == 7620.0L && static_cast<long double>(b->Y) == 0.0L) {
+        EXPECT_EQ(TPartReferences::PinOf(read, b), "IC1 : 8");
+        ++named;
+      }
+      if (static_cast<long double>(b->X) == 7620.0L && static_cast<long double>(b->Y) == 7620.0L) {
+        EXPECT_EQ(TPartReferences::PinOf(read, b), "IC1 : 5");
+        ++named;
+      }
+    }
+  EXPECT_EQ(named, 2);
 }
 
 // A DIP-8 placed as a paste: the centre of its box, (3.81, 3.81) mm, under the mouse at (0, 0),

@@ -182,12 +182,18 @@ bool TTavlinPohledForm::CommandKey(const QKeyEvent& key) {
   else if (key.key() == Qt::Key_F)
     message = commands.Mirror(!shift);
   else if (key.key() == Qt::Key_A && !shift)
-    message = commands.PlacePartWithDialog(this);
+    OpenPart();
   else
     return false;
   if (!message.isEmpty())
     StatusBar->showMessage(message, MessageTime);
   return true;
+}
+
+void TTavlinPohledForm::OpenPart() {
+  const QString message = TEditCommands(*FWorkBox).PlacePartWithDialog(this);
+  if (!message.isEmpty())
+    StatusBar->showMessage(message, MessageTime);
 }
 
 void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
@@ -196,7 +202,10 @@ void TTavlinPohledForm::WorkBoxChangeActive(QObject*, TPohled pohled) {
   StatusPanels[1]->setText(pohled.DragX && pohled.DragY
                                ? FormatPosition(*pohled.DragX, *pohled.DragY)
                                : QStringLiteral("- : -"));
-  const std::string pin = TPartReferences::PinOf(pohled.ActiveBod);
+  const TCanvasWriter* writer = FWorkBox->GetCanvasWriter();
+  const std::string pin = writer && writer->Document
+                              ? TPartReferences::PinOf(*writer->Document, pohled.ActiveBod)
+                              : std::string();
   if (!pin.empty())
     StatusPanels[2]->setText(NameToQString(pin)); // a pad of a part: the part and the pin
   else

@@ -44,6 +44,7 @@ public:
   // when there is none.
   void OpenProperties();
   void OpenMove();
+  void OpenPart();
 
   // The controls, in the order of the tool bar's layout.
   QWidget* SpeedPanel = nullptr;
@@ -60,6 +61,7 @@ public:
   QToolButton* OutlineBtn = nullptr;
   QToolButton* PropertiesBtn = nullptr;
   QToolButton* MoveBtn = nullptr;
+  QToolButton* PartBtn = nullptr; // "Vložit součástku..."
   QLineEdit* EditTrackWidth = nullptr;
   QLineEdit* EditPadDiameter = nullptr;
   QLineEdit* EditHoleDiameter = nullptr;

@@ -115,6 +115,17 @@ void TTavlinPohledForm::CreateToolPanel() {
   MoveBtn =
       ToolButton("MoveBtn", "Posunout (M)",
                  "Posune označené objekty o zadanou vzdálenost nebo na zadanou polohu", Qt::Key_M);
+  // Its key A is the work box's, as R and F are (CommandKey).
+  PartBtn = new QToolButton(ToolPanel);
+  PartBtn->setObjectName("PartBtn");
+  PartBtn->setText(QString::fromUtf8("Součást (A)"));
+  PartBtn->setAccessibleName(PartBtn->text());
+  PartBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  PartBtn->setAutoRaise(true);
+  PartBtn->setFocusPolicy(Qt::NoFocus);
+  PartBtn->setStatusTip(
+      QString::fromUtf8("Vloží součástku podle druhu a rozměrů, klepnutím ji položíte"));
+  ToolPanel->layout()->addWidget(PartBtn);
   for (QToolButton* b : {RouteBtn, PadBtn, OutlineBtn})
     b->setCheckable(true);
   EditTrackWidth = SizeBox("EditTrackWidth", "Nový spoj:", &TNewObjects::TrackWidth);
@@ -152,6 +163,7 @@ void TTavlinPohledForm::ConnectTools() {
   });
   connect(PropertiesBtn, &QToolButton::clicked, this, &TTavlinPohledForm::OpenProperties);
   connect(MoveBtn, &QToolButton::clicked, this, &TTavlinPohledForm::OpenMove);
+  connect(PartBtn, &QToolButton::clicked, this, &TTavlinPohledForm::OpenPart);
   FWorkBox->SetOnHintChange([this](QObject*) { ShowToolState(); });
   FWorkBox->SetOnDoubleClick([this](QObject*) { WorkBoxDoubleClick(); });
 }
