@@ -56,14 +56,8 @@ void TTavlinHistory::AbortStep() {
   }
   FOpen = false;
   FMoved.clear();
-  TStep& step = FSteps.back();
-  FApplying = true;
-  for (auto it = step.Entries.rbegin(); it != step.Entries.rend(); ++it)
-    Apply(step, *it, true);
-  FApplying = false;
-  FTavlin.FModified = step.ModifiedBefore;
-  --FApplied;
-  DropRedo(); // the step taken back, with the records it made
+  TakeBackLastMade(); // the open step is the last one made
+  DropRedo();         // the step taken back, with the records it made
   Settle();
 }
 
@@ -195,6 +189,11 @@ void TTavlinHistory::Undo() {
   FDepth = 0;
   if (!CanUndo())
     return;
+  TakeBackLastMade();
+  Settle();
+}
+
+void TTavlinHistory::TakeBackLastMade() {
   TStep& step = FSteps[FApplied - 1];
   FApplying = true;
   for (auto it = step.Entries.rbegin(); it != step.Entries.rend(); ++it)
@@ -202,7 +201,6 @@ void TTavlinHistory::Undo() {
   FApplying = false;
   FTavlin.FModified = step.ModifiedBefore;
   --FApplied;
-  Settle();
 }
 
 void TTavlinHistory::Redo() {

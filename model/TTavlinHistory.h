@@ -119,6 +119,7 @@ private:
   };
 
   void CloseOpenStep();
+  void TakeBackLastMade();
   bool MergeIntoPrevious();
   void Apply(TStep& step, TEntry& entry, bool undo);
   void Settle();
