@@ -22,8 +22,15 @@ public:
   const std::vector<TMarker>& Markers() const { return FMarkers; }
   bool IsEmpty() const { return FMarkers.empty(); }
 
-  // A square with a cross at every marker inside the view's drawing area.
-  void Draw(TCanvas& canvas, const TCanvasWriter& writer, const TPohled& pohled) const;
+  // The pixels of the markers that reach into the view's drawing area: found once for a
+  // picture, drawn at its every paint (a hover, a band dragged out) without walking them all.
+  struct TPixel {
+    int X = 0;
+    int Y = 0;
+  };
+  std::vector<TPixel> InView(const TCanvasWriter& writer, const TPohled& pohled) const;
+  // A square with a cross at each of them, clipped to the drawing area.
+  static void DrawAt(TCanvas& canvas, const TPohled& pohled, const std::vector<TPixel>& pixels);
 
 private:
   std::vector<TMarker> FMarkers;

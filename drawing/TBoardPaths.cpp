@@ -29,38 +29,53 @@ void TBoardPaths::Clear() {
   FDots.clear();
 }
 
-void TBoardPaths::Draw(TCanvas& canvas, const TCanvasWriter& writer, const TPohled& pohled) const {
+TBoardPaths::TInView TBoardPaths::InView(const TCanvasWriter& writer, const TPohled& pohled) const {
+  TInView shown;
   if (IsEmpty())
-    return;
-  if (canvas.CanClip())
-    canvas.SetClip(pohled.ViewLeft, pohled.ViewTop, pohled.ViewRight, pohled.ViewBottom);
+    return shown;
   const double left = double(writer.ScreenToBoardX(pohled, pohled.ViewLeft));
   const double right = double(writer.ScreenToBoardX(pohled, pohled.ViewRight));
   const double top = double(writer.ScreenToBoardY(pohled, pohled.ViewTop));
   const double bottom = double(writer.ScreenToBoardY(pohled, pohled.ViewBottom));
-  const auto x = [&](double bx) { return int(writer.BoardToScreenX(pohled, bx)); };
-  const auto y = [&](double by) { return int(writer.BoardToScreenY(pohled, by)); };
-  canvas.SetPenStyle(TPenStyle::psSolid);
-  canvas.SetPenWidth(1);
+  const auto pixel = [&](const TPoint& p) {
+    return TPixel{int(writer.BoardToScreenX(pohled, p.X)), int(writer.BoardToScreenY(pohled, p.Y))};
+  };
   for (const TLoop& l : FLoops) {
     if (l.Right < left || l.Left > right || l.Bottom < top || l.Top > bottom)
       continue;
+    TInView::TPixelLoop& loop = shown.Loops.emplace_back();
+    loop.Color = l.Color;
+    loop.Points.reserve(l.Points.size());
+    for (const TPoint& p : l.Points)
+      loop.Points.push_back(pixel(p));
+  }
+  for (const TDot& d : FDots)
+    if (d.At.X >= left && d.At.X <= right && d.At.Y >= top && d.At.Y <= bottom)
+      shown.Dots.emplace_back(pixel(d.At), d.Color);
+  return shown;
+}
+
+void TBoardPaths::DrawAt(TCanvas& canvas, const TPohled& pohled, const TInView& shown) {
+  if (shown.Loops.empty() && shown.Dots.empty())
+    return;
+  if (canvas.CanClip())
+    canvas.SetClip(pohled.ViewLeft, pohled.ViewTop, pohled.ViewRight, pohled.ViewBottom);
+  canvas.SetPenStyle(TPenStyle::psSolid);
+  canvas.SetPenWidth(1);
+  for (const TInView::TPixelLoop& l : shown.Loops) {
     canvas.SetPenColor(l.Color);
-    canvas.MoveTo(x(l.Points[0].X), y(l.Points[0].Y));
+    canvas.MoveTo(l.Points[0].X, l.Points[0].Y);
     for (size_t i = 1; i < l.Points.size(); ++i)
-      canvas.LineTo(x(l.Points[i].X), y(l.Points[i].Y));
-    canvas.LineTo(x(l.Points[0].X), y(l.Points[0].Y));
+      canvas.LineTo(l.Points[i].X, l.Points[i].Y);
+    canvas.LineTo(l.Points[0].X, l.Points[0].Y);
   }
   constexpr int Arm = 3; // pixels
-  for (const TDot& d : FDots) {
-    if (d.At.X < left || d.At.X > right || d.At.Y < top || d.At.Y > bottom)
-      continue;
-    canvas.SetPenColor(d.Color);
-    const int cx = x(d.At.X), cy = y(d.At.Y);
-    canvas.MoveTo(cx - Arm, cy);
-    canvas.LineTo(cx + Arm + 1, cy);
-    canvas.MoveTo(cx, cy - Arm);
-    canvas.LineTo(cx, cy + Arm + 1);
+  for (const auto& [at, color] : shown.Dots) {
+    canvas.SetPenColor(color);
+    canvas.MoveTo(at.X - Arm, at.Y);
+    canvas.LineTo(at.X + Arm + 1, at.Y);
+    canvas.MoveTo(at.X, at.Y - Arm);
+    canvas.LineTo(at.X, at.Y + Arm + 1);
   }
   if (canvas.CanClip())
     canvas.ClearClip();

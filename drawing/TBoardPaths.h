@@ -3,6 +3,7 @@
 #include "platform/TCanvas.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class TCanvasWriter;
@@ -25,8 +26,23 @@ public:
   size_t LoopCount() const { return FLoops.size(); }
   size_t DotCount() const { return FDots.size(); }
 
-  // What lies in the view's drawing area, clipped to it.
-  void Draw(TCanvas& canvas, const TCanvasWriter& writer, const TPohled& pohled) const;
+  // The loops and dots that reach into the view's drawing area, in its pixels: found once for a
+  // picture, drawn at its every paint without walking them all again.
+  struct TPixel {
+    int X = 0;
+    int Y = 0;
+  };
+  struct TInView {
+    struct TPixelLoop {
+      std::vector<TPixel> Points;
+      TColor Color;
+    };
+    std::vector<TPixelLoop> Loops;
+    std::vector<std::pair<TPixel, TColor>> Dots;
+  };
+  TInView InView(const TCanvasWriter& writer, const TPohled& pohled) const;
+  // One pixel wide, clipped to the drawing area.
+  static void DrawAt(TCanvas& canvas, const TPohled& pohled, const TInView& shown);
 
 private:
   struct TLoop {

@@ -358,6 +358,8 @@ void TWorkBox::Paint() {
     canvas.SetBrushColor(TavlinColors::White);
     canvas.Rectangle(1, 1, w - 1, h - 1);
   };
+  FShownPaths = {};
+  FShownMarkers.clear();
   if (!FCanvasWriter)
     return bands.PaintBand(0, height(), frame);
   // The picture now shows the document as it is: its next change must repaint the views again.
@@ -365,6 +367,10 @@ void TWorkBox::Paint() {
     FCanvasWriter->Document->ChangesSeen();
   SetViewportToBox();
   FPicture = FPohled;
+  if (FAsistent) { // what the paints of this picture draw over it
+    FShownPaths = FAsistent->GetPaths().InView(*FCanvasWriter, FPicture);
+    FShownMarkers = FAsistent->GetMarkers().InView(*FCanvasWriter, FPicture);
+  }
   TakeHighlight();
   FCanvasWriter->DrawViewInBands(bands, FPohled, frame);
 }
@@ -404,10 +410,8 @@ void TWorkBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, FBuffer);
   TQtCanvas canvas(painter);
-  if (FAsistent && FCanvasWriter) {
-    FAsistent->GetPaths().Draw(canvas, *FCanvasWriter, FPicture);
-    FAsistent->GetMarkers().Draw(canvas, *FCanvasWriter, FPicture);
-  }
+  TBoardPaths::DrawAt(canvas, FPicture, FShownPaths);
+  TBoardMarkers::DrawAt(canvas, FPicture, FShownMarkers);
   if (const TEditTool* tool = GetActiveTool())
     tool->DrawOverlay(canvas);
 }

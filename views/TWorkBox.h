@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/TBoardMarkers.h"
+#include "drawing/TBoardPaths.h"
 #include "drawing/TBoardUnits.h"
 #include "drawing/TPohled.h"
 #include "drawing/TPohledGuard.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TCanvas;
 class TEditTool;
@@ -210,6 +213,10 @@ private:
   // The view as the last full pass painted it: the mapping of the picture on the screen. Only
   // its mapping is used; its record references are never followed.
   TPohled FPicture;
+  // The document's paths and markers within that picture, in its pixels, drawn over it at
+  // every paint of the widget.
+  TBoardPaths::TInView FShownPaths;
+  std::vector<TBoardMarkers::TPixel> FShownMarkers;
   // The cross of a right press, on the picture until the next full pass, and the board point
   // under it there.
   bool FCrossShown = false;
