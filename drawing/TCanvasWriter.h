@@ -53,6 +53,9 @@ public:
                        const std::function<void(TCanvas&)>& background);
   void DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
                        const std::function<void(TCanvas&)>& background, TPaintThreads& threads);
+  // A picture painted once and never again (the command line's): its bands walk the lists it
+  // shows mostly instead of building their index first, which costs more than the walks.
+  void SetPaintsOnce(bool once) { FPaintsOnce = once; }
   void DrawChanges(TCanvas* canvas, TPohled& pohled);
   void DrawGrid(const TPohled& pohled);
   void DrawObrysy(const TPohled& pohled);
@@ -163,5 +166,6 @@ private:
   bool FPenCarried = false; // this pass drew a connection with the pen the one before it left
   // The pass keeps to the drawing area by the canvas's clip: what lies partly inside is drawn.
   bool FClipping = false;
+  bool FPaintsOnce = false;
   mutable TDrawnSizes FSizes;
 };

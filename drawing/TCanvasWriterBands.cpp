@@ -48,14 +48,27 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
       DrawView(&canvas, pohled);
     });
   };
-  // The searches of the bands run at once, so they must find the index built. A view of a
-  // few records is not worth the threads.
-  if (!Document || height < 2 * MinBandRows || !Document->GetIndex().ReadyForSharedSearches())
+  // The searches of the bands run at once, so they must find the index built (or, for a
+  // picture painted once, the lists it shows mostly left to walks). A view of a few records is
+  // not worth the threads.
+  if (!Document || height < 2 * MinBandRows)
     return onOneThread();
-  const int64_t records = Document->GetIndex().EstimateBodySpoje(ViewBox(pohled));
+  TTavlinIndex& index = Document->GetIndex();
+  const TBoardBox view = ViewBox(pohled);
+  struct TWalksEnd {
+    TTavlinIndex& Index;
+    ~TWalksEnd() { Index.EndSharedWalks(); }
+  } walksEnd{index};
+  if (!(FPaintsOnce ? index.ReadyForSharedWalks(view) : index.ReadyForSharedSearches())) {
+    index.EndSharedWalks();
+    return onOneThread();
+  }
+  const int64_t records = index.EstimateBodySpoje(view);
   const int bands = std::min(height / MinBandRows, threads.CountFor(records));
-  if (bands < 2)
+  if (bands < 2) {
+    index.EndSharedWalks();
     return onOneThread();
+  }
 
   struct TBandResult {
     int64_t Reach = 0;
@@ -90,8 +103,10 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
     std::tie(reach, carried) = paint(int32_t(std::min<int64_t>(first, INT32_MAX / 4)));
     reach = std::max(reach, first);
   }
-  if (carried)
+  if (carried) {
+    index.EndSharedWalks();
     return onOneThread();
+  }
   FReach = reach;
   NoteWholePass(pohled);
 }

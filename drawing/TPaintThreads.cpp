@@ -1,6 +1,7 @@
 #include "drawing/TPaintThreads.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 TPaintThreads& TPaintThreads::Shared() {
@@ -12,6 +13,8 @@ TPaintThreads::TPaintThreads(int threads, int64_t recordsPerThread)
     : FThreads(std::max(threads, 1)), FRecordsPerThread(std::max<int64_t>(recordsPerThread, 1)) {}
 
 TPaintThreads::~TPaintThreads() {
+  if (FStarter.joinable())
+    FStarter.join();
   {
     std::lock_guard lock(FLock);
     FStopping = true;
@@ -21,10 +24,22 @@ TPaintThreads::~TPaintThreads() {
     t.join();
 }
 
+void TPaintThreads::StartAhead() {
+  std::lock_guard call(FCall);
+  if (FStarter.joinable() || int(FWorkers.size()) + 1 >= FThreads)
+    return;
+  FStarter = std::thread([this] {
+    while (int(FWorkers.size()) + 1 < FThreads)
+      FWorkers.emplace_back([this] { Serve(); });
+  });
+}
+
 void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work) {
   if (parts <= 0)
     return;
   std::lock_guard call(FCall);
+  if (FStarter.joinable())
+    FStarter.join();
   // A thread is started when a picture first has work for it: a short-lived process painting a
   // small board starts only a few.
   while (int(FWorkers.size()) + 1 < std::min(parts, FThreads))
@@ -49,6 +64,9 @@ void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work
 }
 
 void TPaintThreads::Serve() {
+  // A thread's first allocation sets up its own heap, system calls that make every other
+  // thread's page faults wait: better before the thread's first picture than in it.
+  std::free(std::malloc(1));
   uint64_t seen = 0;
   for (;;) {
     {

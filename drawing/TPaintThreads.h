@@ -25,6 +25,11 @@ public:
   TPaintThreads(const TPaintThreads&) = delete;
   TPaintThreads& operator=(const TPaintThreads&) = delete;
 
+  // Starts every thread now, on a thread of its own, while the caller goes on: a process that
+  // paints one picture (the command line's) has its threads ready by the time the picture is.
+  // The next ForEach waits until they are all started.
+  void StartAhead();
+
   // How many threads may paint a picture of that many records, the caller's among them.
   int CountFor(int64_t records) const {
     return int(std::clamp<int64_t>(1 + records / FRecordsPerThread, 1, FThreads));
@@ -50,4 +55,5 @@ private:
   bool FStopping = false;
   std::exception_ptr FError;
   std::vector<std::thread> FWorkers;
+  std::thread FStarter; // StartAhead's, which fills FWorkers until joined
 };

@@ -25,3 +25,11 @@ bool TTavlinIndex::ReadyForSharedSearches() {
   const bool obrysy = ReadyForSharedSearches(FObrysy, FTavlin.GetObrysy(), ObrysWork());
   return body && spoje && obrysy;
 }
+
+bool TTavlinIndex::ReadyForSharedWalks(const TBoardBox& view) {
+  const bool body = ReadyForSharedWalks(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), view);
+  const bool spoje = ReadyForSharedWalks(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), view);
+  const bool obrysy = ReadyForSharedWalks(FObrysy, FTavlin.GetObrysy(), ObrysWork(), view);
+  FSharedWalks = body && spoje && obrysy;
+  return FSharedWalks;
+}

@@ -51,6 +51,14 @@ public:
   // document changes; false when a layer could not be built for want of memory.
   bool ReadyForSharedSearches();
 
+  // As ReadyForSharedSearches, except that a list a view of `view` covers mostly is not
+  // indexed: until EndSharedWalks, every search walks such a list and hands out only the
+  // records that may meet its box. Building an index costs far more than the walks of the
+  // bands of a picture painted once. Each list's extent is measured before, so that the
+  // searches only read.
+  bool ReadyForSharedWalks(const TBoardBox& view);
+  void EndSharedWalks() { FSharedWalks = false; }
+
   // About how many points and connections a search of the box looks at: those the grids hold
   // there, or every one of a list that is walked.
   int64_t EstimateBodySpoje(const TBoardBox& box) const {
@@ -116,6 +124,13 @@ private:
       f(r, rank++);
   }
 
+  template <typename T>
+  bool ReadyForSharedWalks(TIndexLayer<T>& layer, T* head, int64_t work, const TBoardBox& view) {
+    if (layer.IsBuilt() || !layer.CoversMost(head, view))
+      return ReadyForSharedSearches(layer, head, work);
+    return true;
+  }
+
   template <typename T> bool ReadyForSharedSearches(TIndexLayer<T>& layer, T* head, int64_t work) {
     const bool worth = FEnabled && work >= MinimumRecords;
     Indexed(layer, head, work);
@@ -133,7 +148,7 @@ private:
   void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, int64_t work,
                    const TBoardBox& box, F& f) {
     std::vector<T*> records;
-    const bool walk = !layer.IsBuilt() && layer.CoversMost(head, box);
+    const bool walk = !layer.IsBuilt() && (FSharedWalks || layer.CoversMost(head, box));
     if (!walk && Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
       // The records found lie scattered over the list's memory: each is asked for further
       // ahead than what it points to, which is asked for once it has come.
@@ -154,12 +169,15 @@ private:
         PrefetchBoxOf(ahead);
         ahead = ahead->Next;
       }
-      f(r);
+      if (!FSharedWalks || BoxOf(r).MeetsLoosely(box))
+        f(r);
     }
   }
 
   const TTavlin& FTavlin;
   bool FEnabled = true;
+  bool FSharedWalks =
+      false; // searches walk the lists that are not indexed, see ReadyForSharedWalks
   TIndexLayer<TBod> FBody;
   TIndexLayer<TSpoj> FSpoje;
   TIndexLayer<TObrys> FObrysy;

@@ -3,7 +3,7 @@
 
 # What the build needs; run.sh installs only these.
 TAVLIN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
-  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev)
+  zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev)
 # What the tests check their output with, which test.sh adds: the install and package checkers,
 # gerbv for the fabrication files, the readers of exported drawings, Python's JSON reader for the
 # design rule check's report, and what LinuxCNC's G-code interpreter needs at run time (the

@@ -184,6 +184,31 @@ TEST_F(BandedPassTest, BandsPaintWhatOneThreadPaints) {
   ExpectOneThreadsPixels(TPaintThreads::Shared(), 15); // as the program shares out the work
 }
 
+// A picture painted once walks the lists it shows mostly, each band taking only what may meet
+// its rows, instead of building the index: the same pixels, and no index built for it.
+TEST_F(BandedPassTest, PicturesPaintedOnceWalkTheListsTheyShowMostly) {
+  FillBoard({false, false});
+  TPaintThreads threads(4, SmallShare);
+  const QSize size(640, 480);
+  for (const uint16_t zoom : {11, 30, 100, 1000}) {
+    for (int view = 0; view < 6; ++view) {
+      TPohled one = View(size, zoom, uint8_t(view % 3), TPointMode(view / 2 % 3));
+      TPohled banded = one;
+      Tavlin->GetIndex().Forget();
+      Writer.SetPaintsOnce(true);
+      const QImage bandedImage = Banded(banded, size, threads);
+      Writer.SetPaintsOnce(false);
+      const bool built = Tavlin->GetIndex().IsBuilt();
+      ASSERT_TRUE(OneThread(one, size) == bandedImage) << "zoom " << zoom << ", view " << view;
+      if (zoom == 11) {
+        EXPECT_FALSE(built) << "view " << view; // the whole board is in sight
+      } else if (zoom == 1000) {
+        EXPECT_TRUE(built) << "view " << view; // a small part of it: the index pays
+      }
+    }
+  }
+}
+
 // Tracks and pads wider than the first painting covers: the bands reach as far as the widest
 // of the board from the start, and so paint once.
 TEST_F(BandedPassTest, WideShapesArePaintedWithTheirReach) {

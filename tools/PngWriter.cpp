@@ -1,41 +1,60 @@
 #include "tools/PngWriter.h"
 
+#include "drawing/TPaintThreads.h"
 #include "format/TSafeFileWriter.h"
 
-#include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
-#include <csetjmp>
-#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
 constexpr uint32_t ColorMask = 0x00ffffff;
+constexpr int MaxColors = 256;
+// A part of the picture is compressed on its own: fewer pixels than this are not worth a thread.
+constexpr int64_t PixelsPerPart = 128 * 1024;
+constexpr int MaxParts = 64;
 
-// The colours of a picture, each with its index, in a small open-addressed table.
+struct TPicture {
+  const uint32_t* FirstRow;
+  int Width, Height;
+  size_t BytesPerLine;
+  const uint32_t* Row(int y) const {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(FirstRow) +
+                                             size_t(y) * BytesPerLine);
+  }
+};
+
+// The colours of a picture in the order they first appear, each with its index, in a small
+// open-addressed table.
 class TPalette {
 public:
   // The index of the colour, adding it when it is new; -1 when the palette is full.
-  int IndexOf(uint32_t color) {
-    for (size_t slot = Hash(color);; slot = (slot + 1) % Slots.size()) {
-      if (Slots[slot] < 0) {
-        if (Count == MaxColors)
-          return -1;
-        Colors[Count] = color;
-        Slots[slot] = int16_t(Count);
-        return Count++;
-      }
+  int Add(uint32_t color) {
+    size_t slot = Hash(color);
+    for (; Slots[slot] >= 0; slot = (slot + 1) % Slots.size())
       if (Colors[size_t(Slots[slot])] == color)
         return Slots[slot];
-    }
+    if (Count == MaxColors)
+      return -1;
+    Colors[size_t(Count)] = color;
+    Slots[slot] = int16_t(Count);
+    return Count++;
+  }
+  // The index of a colour the palette holds.
+  unsigned IndexOf(uint32_t color) const {
+    size_t slot = Hash(color);
+    while (Colors[size_t(Slots[slot])] != color)
+      slot = (slot + 1) % Slots.size();
+    return unsigned(Slots[slot]);
   }
   // The bits a pixel needs for an index: 1, 2, 4 or 8.
   int Depth() const { return Count <= 2 ? 1 : Count <= 4 ? 2 : Count <= 16 ? 4 : 8; }
   int Size() const { return Count; }
   uint32_t Color(int index) const { return Colors[size_t(index)]; }
-
-  static constexpr int MaxColors = 256;
 
 private:
   static size_t Hash(uint32_t color) { return (color * 2654435761u) >> 22; }
@@ -51,111 +70,240 @@ private:
   }
 };
 
-struct TPicture {
-  const uint32_t* FirstRow;
-  int Width, Height;
-  size_t BytesPerLine;
-  const uint32_t* Row(int y) const {
-    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(FirstRow) +
-                                             size_t(y) * BytesPerLine);
-  }
+// The rows [Top, Bottom) of the picture, compressed on their own.
+struct TPart {
+  int Top = 0, Bottom = 0;
+  bool TooManyColors = false;
+  std::vector<uint32_t> Colors; // in the order they first appear in these rows
+  std::string Deflated;         // raw deflate, ending on a byte boundary (or the stream's end)
+  uLong Adler = 1;              // of the rows' filtered bytes
+  uLong Bytes = 0;
+  bool Failed = false;
 };
 
-// The palette of the picture, or nothing when it has more colours than a palette holds. Runs
-// of one colour, which are most of a drawing, cost a comparison a pixel.
-std::unique_ptr<TPalette> PaletteOf(const TPicture& picture) {
-  auto palette = std::make_unique<TPalette>();
-  for (int y = 0; y < picture.Height; ++y) {
+// The colours of the part's rows in the order they first appear; runs of one colour, which are
+// most of a drawing, cost a comparison a pixel.
+void FindColors(const TPicture& picture, TPart& part) {
+  TPalette seen;
+  for (int y = part.Top; y < part.Bottom; ++y) {
     const uint32_t* const row = picture.Row(y);
     uint32_t last = ~0u;
     for (int x = 0; x < picture.Width; ++x) {
       const uint32_t color = row[x] & ColorMask;
-      if (color != last && palette->IndexOf(color) < 0)
-        return nullptr;
+      if (color == last)
+        continue;
       last = color;
+      const int before = seen.Size();
+      if (seen.Add(color) < 0) {
+        part.TooManyColors = true;
+        return;
+      }
+      if (seen.Size() != before)
+        part.Colors.push_back(color);
     }
+  }
+}
+
+// The palette of the whole picture, its colours in the order a walk of the rows first meets
+// them; nothing when it has more colours than a palette holds.
+std::optional<TPalette> PaletteOf(const std::vector<TPart>& parts) {
+  TPalette palette;
+  for (const TPart& part : parts) {
+    if (part.TooManyColors)
+      return std::nullopt;
+    for (uint32_t color : part.Colors)
+      if (palette.Add(color) < 0)
+        return std::nullopt;
   }
   return palette;
 }
 
-// One row as palette indices packed at the palette's depth, first pixel in the high bits.
-void IndexRow(const uint32_t* row, int width, TPalette& palette, unsigned char* out) {
-  const int depth = palette.Depth();
-  const int perByte = 8 / depth;
+// One row as palette indices packed Depth bits a pixel, first pixel in the high bits.
+template <int Depth>
+void IndexRow(const uint32_t* row, int width, const TPalette& palette, unsigned char* out) {
+  constexpr int PerByte = 8 / Depth;
   uint32_t last = ~0u;
-  unsigned index = 0, byte = 0;
+  unsigned index = 0;
+  int x = 0;
+  for (; x + PerByte <= width; x += PerByte) {
+    unsigned byte = 0;
+    for (int i = 0; i < PerByte; ++i) {
+      const uint32_t color = row[x + i] & ColorMask;
+      if (color != last) {
+        index = palette.IndexOf(color);
+        last = color;
+      }
+      byte = byte << Depth | index;
+    }
+    *out++ = static_cast<unsigned char>(byte);
+  }
+  if (x < width) {
+    unsigned byte = 0;
+    for (int i = 0; i < PerByte; ++i) {
+      if (x + i < width) {
+        const uint32_t color = row[x + i] & ColorMask;
+        if (color != last) {
+          index = palette.IndexOf(color);
+          last = color;
+        }
+      } else {
+        index = 0;
+      }
+      byte = byte << Depth | index;
+    }
+    *out = static_cast<unsigned char>(byte);
+  }
+}
+
+void IndexRow(const uint32_t* row, int width, const TPalette& palette, unsigned char* out) {
+  switch (palette.Depth()) {
+  case 1:
+    return IndexRow<1>(row, width, palette, out);
+  case 2:
+    return IndexRow<2>(row, width, palette, out);
+  case 4:
+    return IndexRow<4>(row, width, palette, out);
+  default:
+    return IndexRow<8>(row, width, palette, out);
+  }
+}
+
+// One row as 8-bit RGB with the Sub filter: each byte less the one a pixel before.
+void SubRgbRow(const uint32_t* row, int width, unsigned char* out) {
+  uint32_t before = 0;
   for (int x = 0; x < width; ++x) {
-    const uint32_t color = row[x] & ColorMask;
-    if (color != last) {
-      index = unsigned(palette.IndexOf(color));
-      last = color;
-    }
-    byte = byte << depth | index;
-    if ((x + 1) % perByte == 0) {
-      *out++ = static_cast<unsigned char>(byte);
-      byte = 0;
-    }
-  }
-  if (width % perByte != 0)
-    *out = static_cast<unsigned char>(byte << (depth * (perByte - width % perByte)));
-}
-
-void RgbRow(const uint32_t* row, int width, unsigned char* out) {
-  for (int x = 0; x < width; ++x) {
-    *out++ = static_cast<unsigned char>(row[x] >> 16);
-    *out++ = static_cast<unsigned char>(row[x] >> 8);
-    *out++ = static_cast<unsigned char>(row[x]);
+    const uint32_t pixel = row[x];
+    *out++ = static_cast<unsigned char>((pixel >> 16) - (before >> 16));
+    *out++ = static_cast<unsigned char>((pixel >> 8) - (before >> 8));
+    *out++ = static_cast<unsigned char>(pixel - before);
+    before = pixel;
   }
 }
 
-// The file is made in memory and written whole afterwards.
-void AppendBytes(png_structp png, png_bytep data, size_t size) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+size_t RowBytes(int width, const TPalette* palette) {
+  return palette ? (size_t(width) * size_t(palette->Depth()) + 7) / 8 : size_t(width) * 3;
 }
 
-// libpng would print its messages; the caller reports the failure.
-void IgnoreWarning(png_structp, png_const_charp) {}
-[[noreturn]] void Fail(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-
-// All of libpng's work, which on an error jumps back to the setjmp here: nothing in this
-// function may need destroying.
-bool WriteImage(png_structp png, png_infop info, std::string* bytes, const TPicture& picture,
-                TPalette* palette, unsigned char* rowBuffer) {
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  png_set_write_fn(png, bytes, &AppendBytes, nullptr);
-  if (palette) {
-    png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height),
-                 palette->Depth(), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, TPalette::MaxColors> colors;
-    for (int i = 0; i < palette->Size(); ++i) {
-      const uint32_t c = palette->Color(i);
-      colors[size_t(i)] = {png_byte(c >> 16), png_byte(c >> 8), png_byte(c)};
-    }
-    png_set_PLTE(png, info, colors.data(), palette->Size());
-    // Indices of a drawing repeat along a row: runs compress them best, and fastest.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_strategy(png, Z_RLE);
-  } else {
-    png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+// The part's rows filtered as the PNG's image data has them, compressed. The last part ends
+// the stream; the others end on a byte boundary without ending it, so that the parts joined
+// are one stream.
+void Deflate(const TPicture& picture, const TPalette* palette, bool last, TPart& part) {
+  z_stream z{};
+  // Indices of a drawing repeat along a row: runs compress them best, and fastest.
+  if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, palette ? Z_RLE : Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
+    part.Failed = true;
+    return;
   }
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  for (int y = 0; y < picture.Height; ++y) {
+  const size_t rowBytes = RowBytes(picture.Width, palette);
+  std::vector<unsigned char> row(rowBytes + 1);
+  row[0] = palette ? 0 : 1; // filter None for indices, Sub for RGB
+  part.Deflated.resize(deflateBound(&z, uLong(row.size()) * uLong(part.Bottom - part.Top)) + 16);
+  z.next_out = reinterpret_cast<Bytef*>(part.Deflated.data());
+  z.avail_out = uInt(part.Deflated.size());
+  for (int y = part.Top; y < part.Bottom && !part.Failed; ++y) {
     if (palette)
-      IndexRow(picture.Row(y), picture.Width, *palette, rowBuffer);
+      IndexRow(picture.Row(y), picture.Width, *palette, row.data() + 1);
     else
-      RgbRow(picture.Row(y), picture.Width, rowBuffer);
-    png_write_row(png, rowBuffer);
+      SubRgbRow(picture.Row(y), picture.Width, row.data() + 1);
+    part.Adler = adler32(part.Adler, row.data(), uInt(row.size()));
+    part.Bytes += uLong(row.size());
+    z.next_in = row.data();
+    z.avail_in = uInt(row.size());
+    const bool end = y + 1 == part.Bottom;
+    const int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+    const int status = deflate(&z, flush);
+    part.Failed = z.avail_in != 0 || (flush == Z_FINISH ? status != Z_STREAM_END : status != Z_OK);
   }
-  png_write_end(png, info);
-  return true;
+  part.Deflated.resize(part.Deflated.size() - z.avail_out);
+  deflateEnd(&z);
+}
+
+void AppendUint32(std::string& out, uint32_t value) {
+  const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+  out.append(bytes, 4);
+}
+
+void AppendChunk(std::string& out, const char* type, std::string_view data) {
+  AppendUint32(out, uint32_t(data.size()));
+  const size_t start = out.size();
+  out.append(type, 4);
+  out.append(data);
+  AppendUint32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(out.data() + start),
+                                   uInt(out.size() - start))));
+}
+
+std::string Header(const TPicture& picture, const TPalette* palette) {
+  std::string header;
+  AppendUint32(header, uint32_t(picture.Width));
+  AppendUint32(header, uint32_t(picture.Height));
+  header += char(palette ? palette->Depth() : 8);
+  header += char(palette ? 3 : 2); // colour type: palette, or RGB
+  header.append(3, '\0');          // deflate, adaptive filters, no interlace
+  return header;
+}
+
+std::string PaletteChunk(const TPalette& palette) {
+  std::string colors;
+  for (int i = 0; i < palette.Size(); ++i) {
+    const uint32_t c = palette.Color(i);
+    colors += char(c >> 16);
+    colors += char(c >> 8);
+    colors += char(c);
+  }
+  return colors;
+}
+
+// The parts' streams joined into the image data: a zlib header, the streams, the check value.
+std::string ImageData(const std::vector<TPart>& parts) {
+  size_t size = 6;
+  for (const TPart& part : parts)
+    size += part.Deflated.size();
+  std::string data;
+  data.reserve(size);
+  data += char(0x78); // deflate with a 32 KiB window
+  data += char(0x01); // the fastest level; the check bits make the pair a multiple of 31
+  uLong adler = 1;
+  for (const TPart& part : parts) {
+    data += part.Deflated;
+    adler = adler32_combine(adler, part.Adler, z_off_t(part.Bytes));
+  }
+  AppendUint32(data, uint32_t(adler));
+  return data;
+}
+
+std::vector<TPart> SplitRows(const TPicture& picture) {
+  const int64_t pixels = int64_t(picture.Width) * picture.Height;
+  const int count =
+      int(std::clamp<int64_t>(pixels / PixelsPerPart, 1, std::min(MaxParts, picture.Height)));
+  std::vector<TPart> parts(size_t(count), TPart{});
+  for (int i = 0; i < count; ++i) {
+    parts[size_t(i)].Top = int(int64_t(picture.Height) * i / count);
+    parts[size_t(i)].Bottom = int(int64_t(picture.Height) * (i + 1) / count);
+  }
+  return parts;
+}
+
+// The PNG file's bytes: the parts of the picture are searched for colours and compressed at
+// once, each on its own thread.
+std::optional<std::string> Encode(const TPicture& picture) {
+  std::vector<TPart> parts = SplitRows(picture);
+  TPaintThreads& threads = TPaintThreads::Shared();
+  const int count = int(parts.size());
+  threads.ForEach(count, [&](int i) { FindColors(picture, parts[size_t(i)]); });
+  const std::optional<TPalette> palette = PaletteOf(parts);
+  const TPalette* const indices = palette ? &*palette : nullptr;
+  threads.ForEach(count,
+                  [&](int i) { Deflate(picture, indices, i + 1 == count, parts[size_t(i)]); });
+  if (std::any_of(parts.begin(), parts.end(), [](const TPart& p) { return p.Failed; }))
+    return std::nullopt;
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", Header(picture, indices));
+  if (indices)
+    AppendChunk(png, "PLTE", PaletteChunk(*indices));
+  AppendChunk(png, "IDAT", ImageData(parts));
+  AppendChunk(png, "IEND", {});
+  return png;
 }
 } // namespace
 
@@ -165,15 +313,8 @@ std::string WritePng(const std::string& path, const uint32_t* firstRow, int widt
     return "the picture is empty";
   if (!TSafeFileWriter::CanSaveTo(path))
     return TSafeFileWriter::CannotCreateText(path);
-  const TPicture picture{firstRow, width, height, bytesPerLine};
-  const std::unique_ptr<TPalette> palette = PaletteOf(picture);
-  std::vector<unsigned char> rowBuffer(size_t(width) * 3);
-  std::string bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &IgnoreWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool made = info && WriteImage(png, info, &bytes, picture, palette.get(), rowBuffer.data());
-  png_destroy_write_struct(&png, &info);
-  if (!made)
+  const std::optional<std::string> bytes = Encode({firstRow, width, height, bytesPerLine});
+  if (!bytes)
     return "the picture could not be encoded";
-  return TSafeFileWriter::WriteWhole(path, bytes);
+  return TSafeFileWriter::WriteWhole(path, *bytes);
 }

@@ -1,6 +1,7 @@
 #include "tools/RenderCommand.h"
 
 #include "drawing/TCanvasWriter.h"
+#include "drawing/TPaintThreads.h"
 #include "drawing/TavlinColors.h"
 #include "model/TRecordPool.h"
 #include "model/TTavlin.h"
@@ -11,11 +12,13 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -164,11 +167,27 @@ QImage NewPicture(int width, int height) {
                 QImage::Format_RGB32, &TPixelMemory::Free, memory);
 }
 
+// A new picture, white, its rows first touched on every thread: the system clears each page
+// of fresh memory when first touched, a good part of a small board's render.
+QImage WhitePicture(int width, int height, TPaintThreads& threads) {
+  QImage image = NewPicture(width, height);
+  if (image.isNull())
+    return image;
+  constexpr int RowsPerPart = 64;
+  const int parts = (height + RowsPerPart - 1) / RowsPerPart;
+  threads.ForEach(parts, [&image, height](int part) {
+    for (int y = part * RowsPerPart; y < std::min(height, (part + 1) * RowsPerPart); ++y) {
+      QRgb* const row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      std::fill_n(row, image.width(), qRgb(255, 255, 255));
+    }
+  });
+  return image;
+}
+
 // As the work box paints itself: the red frame round the white area, then the full pass inside
 // the margin, in bands on every core. The one pixel outside the frame is the control's own
 // background, taken as white.
-QImage Paint(TTavlin& tavlin, const TRenderOptions& o) {
-  QImage image = NewPicture(o.Width, o.Height);
+QImage Paint(TTavlin& tavlin, const TRenderOptions& o, QImage image) {
   TPohled pohled = DefaultPohled();
   pohled.BaseUnit = tavlin.GetBaseUnit();
   pohled.Zoom = o.Zoom;
@@ -179,6 +198,7 @@ QImage Paint(TTavlin& tavlin, const TRenderOptions& o) {
   pohled.EditMode = o.EditMode;
   pohled.PointMode = o.PointMode;
   TCanvasWriter writer(&tavlin);
+  writer.SetPaintsOnce(true);
   writer.SetViewport(pohled, Margin, Margin, o.Width - Margin, o.Height - Margin);
   TQtBandCanvases bands(image, Qt::white);
   writer.DrawViewInBands(bands, pohled, [&o](TCanvas& canvas) {
@@ -195,11 +215,17 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::optional<TRenderOptions> options = ParseArguments(args, err);
   if (!options)
     return 2;
+  // The threads start, and the system clears the picture's memory, while the board is read.
+  TPaintThreads& threads = TPaintThreads::Shared();
+  threads.StartAhead();
+  std::future<QImage> picture = std::async(
+      std::launch::async, [&] { return WhitePicture(options->Width, options->Height, threads); });
   const TToolBoard board(options->In, err);
+  QImage image = picture.get();
   TTavlin* const tavlin = board.Get();
   if (!tavlin)
     return 1;
-  const QImage image = Paint(*tavlin, *options);
+  image = Paint(*tavlin, *options, std::move(image));
   const std::string failure =
       image.isNull() ? std::string("no memory for the picture")
                      : WritePng(options->Out, reinterpret_cast<const uint32_t*>(image.constBits()),

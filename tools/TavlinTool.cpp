@@ -11,6 +11,8 @@
 #include "tools/ToolDispatch.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -59,5 +61,16 @@ const TToolCommand Commands[] = {
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN); // a file size limit fails the write, not the process
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunTavlinTool(Commands, args, std::cout, std::cerr);
+  const int status = RunTavlinTool(Commands, args, std::cout, std::cerr);
+#if defined(__SANITIZE_ADDRESS__)
+  return status; // the leak check runs at the normal end
+#else
+  // Every file is written and closed by now. What a normal end adds (the statics' destructors,
+  // waking the painting threads to end them) costs about a millisecond, as much as a small
+  // board's picture takes to paint.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
 }
