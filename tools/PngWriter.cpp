@@ -190,17 +190,16 @@ size_t RowBytes(int width, const TPalette* palette) {
 void Deflate(const TPicture& picture, const TPalette* palette, bool last, TPart& part) {
   z_stream z{};
   // Indices of a drawing repeat along a row: runs compress them best, and fastest.
-  if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, palette ? Z_RLE : Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
+  const int status =
+      deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, palette ? Z_RLE : Z_DEFAULT_STRATEGY);
+  if (status != Z_OK) {
     part.Failed = true;
     return;
   }
   const size_t rowBytes = RowBytes(picture.Width, palette);
   std::vector<unsigned char> row(rowBytes + 1);
-  row[0] = palette ? 0 : 1; // filter None for indices, Sub for RGB
-  part.Deflated.resize(deflateBound(&z, uLong(row.size()) * uLong(part.Bottom - part.Top)) + 16);
-  z.next_out = reinterpret_cast<Bytef*>(part.Deflated.data());
-  z.avail_out = uInt(part.Deflated.size());
+  row[0] = palette ? 0 : 1;         // filter None for indices, Sub for RGB
+  std::array<Bytef, 16 * 1024> out; // what a part compresses to is a few kilobytes
   for (int y = part.Top; y < part.Bottom && !part.Failed; ++y) {
     if (palette)
       IndexRow(picture.Row(y), picture.Width, *palette, row.data() + 1);
@@ -212,10 +211,17 @@ void Deflate(const TPicture& picture, const TPalette* palette, bool last, TPart&
     z.avail_in = uInt(row.size());
     const bool end = y + 1 == part.Bottom;
     const int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-    const int status = deflate(&z, flush);
-    part.Failed = z.avail_in != 0 || (flush == Z_FINISH ? status != Z_STREAM_END : status != Z_OK);
+    int result = Z_OK;
+    do { // until deflate leaves room unused: then it has taken the row and said all it can
+      z.next_out = out.data();
+      z.avail_out = uInt(out.size());
+      result = deflate(&z, flush);
+      part.Deflated.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_out == 0 && result == Z_OK);
+    // No progress left to make is no error: the last call found the output it had room for.
+    part.Failed = z.avail_in != 0 || (flush == Z_FINISH ? result != Z_STREAM_END
+                                                        : result != Z_OK && result != Z_BUF_ERROR);
   }
-  part.Deflated.resize(part.Deflated.size() - z.avail_out);
   deflateEnd(&z);
 }
 
