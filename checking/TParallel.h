@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UsableCores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -17,7 +19,7 @@ class TParallel {
 public:
   // The workers a check uses when told 0: one per core, at most 16.
   static int DefaultWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = UsableCores();
     return int(std::clamp(cores, 1u, 16u));
   }
 

@@ -1,11 +1,13 @@
 #include "drawing/TPaintThreads.h"
 
+#include "platform/UsableCores.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 TPaintThreads& TPaintThreads::Shared() {
-  static TPaintThreads threads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)));
+  static TPaintThreads threads(int(std::clamp(UsableCores(), 1u, 64u)));
   return threads;
 }
 

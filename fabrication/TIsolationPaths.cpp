@@ -1,6 +1,7 @@
 #include "fabrication/TIsolationPaths.h"
 
 #include "fabrication/TCopperShapes.h"
+#include "platform/UsableCores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +31,7 @@ TNetPaths PathsOfNet(const TCopperShapes& shapes, uint32_t net,
 // Runs work(net) for every net on that many threads.
 template <typename F> void ForEachNet(uint32_t nets, unsigned threads, const F& work) {
   if (threads == 0)
-    threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = UsableCores();
   threads = std::min<unsigned>(threads, std::max<uint32_t>(nets, 1));
   std::atomic<uint32_t> next{0};
   const auto run = [&] {

@@ -9,6 +9,7 @@
 #include "format/TavlinNumbers.h"
 #include "model/TTavlin.h"
 #include "platform/MessageDialogs.h"
+#include "platform/UsableCores.h"
 
 #include <cerrno>
 #include <climits>
@@ -83,7 +84,7 @@ bool TTavlinReader::Threaded(uint64_t size) const {
   case TReaderThreads::Auto:
     break;
   }
-  return size >= TwoThreadsFrom && std::thread::hardware_concurrency() > 1;
+  return size >= TwoThreadsFrom && UsableCores() > 1;
 }
 
 void TTavlinReader::Apply(const TReadChunk& chunk) {
