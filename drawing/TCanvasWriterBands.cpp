@@ -57,16 +57,16 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
   const TBoardBox view = ViewBox(pohled);
   struct TWalksEnd {
     TTavlinIndex& Index;
-    ~TWalksEnd() { Index.EndSharedWalks(); }
+    ~TWalksEnd() { Index.EndSharedSearches(); }
   } walksEnd{index};
   if (!(FPaintsOnce ? index.ReadyForSharedWalks(view) : index.ReadyForSharedSearches())) {
-    index.EndSharedWalks();
+    index.EndSharedSearches();
     return onOneThread();
   }
   const int64_t records = index.EstimateBodySpoje(view);
   const int bands = std::min(height / MinBandRows, threads.CountFor(records));
   if (bands < 2) {
-    index.EndSharedWalks();
+    index.EndSharedSearches();
     return onOneThread();
   }
 
@@ -104,7 +104,7 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
     reach = std::max(reach, first);
   }
   if (carried) {
-    index.EndSharedWalks();
+    index.EndSharedSearches();
     return onOneThread();
   }
   FReach = reach;

@@ -23,13 +23,14 @@ bool TTavlinIndex::ReadyForSharedSearches() {
   const bool body = ReadyForSharedSearches(FBody, FTavlin.GetBody(), FTavlin.GetBodCount());
   const bool spoje = ReadyForSharedSearches(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount());
   const bool obrysy = ReadyForSharedSearches(FObrysy, FTavlin.GetObrysy(), ObrysWork());
-  return body && spoje && obrysy;
+  FShared = body && spoje && obrysy;
+  return FShared;
 }
 
 bool TTavlinIndex::ReadyForSharedWalks(const TBoardBox& view) {
   const bool body = ReadyForSharedWalks(FBody, FTavlin.GetBody(), FTavlin.GetBodCount(), view);
   const bool spoje = ReadyForSharedWalks(FSpoje, FTavlin.GetSpoje(), FTavlin.GetSpojCount(), view);
   const bool obrysy = ReadyForSharedWalks(FObrysy, FTavlin.GetObrysy(), ObrysWork(), view);
-  FSharedWalks = body && spoje && obrysy;
-  return FSharedWalks;
+  FShared = FWalkUnbuilt = body && spoje && obrysy;
+  return FShared;
 }

@@ -48,16 +48,16 @@ public:
 
   // Builds every layer that a search would build and measures what a search would measure, so
   // that the searches after it only read and may run on several threads at once, until the
-  // document changes; false when a layer could not be built for want of memory.
+  // document changes; false when a layer could not be built for want of memory. Until
+  // EndSharedSearches, a search that walks a list hands out only the records that may meet its
+  // box: the searches shared out are the bands of one picture, and a band that walks the list
+  // must not draw all of it.
   bool ReadyForSharedSearches();
-
-  // As ReadyForSharedSearches, except that a list a view of `view` covers mostly is not
-  // indexed: until EndSharedWalks, every search walks such a list and hands out only the
-  // records that may meet its box. Building an index costs far more than the walks of the
-  // bands of a picture painted once. Each list's extent is measured before, so that the
-  // searches only read.
+  // As ReadyForSharedSearches, except that a list a view of `view` covers mostly is not indexed
+  // but walked by every search. Building an index costs far more than the walks of the bands of
+  // a picture painted once.
   bool ReadyForSharedWalks(const TBoardBox& view);
-  void EndSharedWalks() { FSharedWalks = false; }
+  void EndSharedSearches() { FShared = FWalkUnbuilt = false; }
 
   // About how many points and connections a search of the box looks at: those the grids hold
   // there, or every one of a list that is walked.
@@ -148,7 +148,7 @@ private:
   void InListOrder(TIndexLayer<T>& layer, T* head, int32_t count, int64_t work,
                    const TBoardBox& box, F& f) {
     std::vector<T*> records;
-    const bool walk = !layer.IsBuilt() && (FSharedWalks || layer.CoversMost(head, box));
+    const bool walk = !layer.IsBuilt() && (FWalkUnbuilt || layer.CoversMost(head, box));
     if (!walk && Indexed(layer, head, work) && layer.Collect(size_t(count), box, records)) {
       // The records found lie scattered over the list's memory: each is asked for further
       // ahead than what it points to, which is asked for once it has come.
@@ -169,15 +169,15 @@ private:
         PrefetchBoxOf(ahead);
         ahead = ahead->Next;
       }
-      if (!FSharedWalks || BoxOf(r).MeetsLoosely(box))
+      if (!FShared || BoxOf(r).MeetsLoosely(box))
         f(r);
     }
   }
 
   const TTavlin& FTavlin;
   bool FEnabled = true;
-  bool FSharedWalks =
-      false; // searches walk the lists that are not indexed, see ReadyForSharedWalks
+  bool FShared = false;      // see ReadyForSharedSearches
+  bool FWalkUnbuilt = false; // see ReadyForSharedWalks
   TIndexLayer<TBod> FBody;
   TIndexLayer<TSpoj> FSpoje;
   TIndexLayer<TObrys> FObrysy;
