@@ -78,3 +78,24 @@ TEST_F(ToolTest, ArgumentsNotUnderstood) {
     EXPECT_NE(err.find("usage: tavlin-tool"), std::string::npos) << args;
   }
 }
+
+// The subcommands that paint come from the module in lib/tavlin beside the program; a program
+// copied away from it still reads and converts boards, and says what it misses to paint.
+TEST_F(ToolTest, PaintingNeedsTheModuleBesideTheProgram) {
+  EXPECT_EQ(Run("render '" + Example + "' view.png --size 80x60"), 0) << err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("view.png")));
+
+  std::filesystem::create_directory(dir.File("bin"));
+  std::filesystem::copy_file(TAVLIN_TOOL, dir.File("bin/tavlin-tool"));
+  const std::string alone = "'" + dir.File("bin/tavlin-tool") + "'";
+  EXPECT_EQ(std::system((alone + " info '" + Example + "' >/dev/null").c_str()), 0);
+  const std::string command = alone + " render '" + Example + "' alone.png 2>alone.txt";
+  const int status = std::system(("cd '" + dir.Path().string() + "' && " + command).c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_NE(ReadFile(dir.File("alone.txt"))
+                .find("error: the part of tavlin-tool that paints (" + dir.File("bin") +
+                      "/../lib/tavlin/tavlin-tool-qt.so) cannot be loaded: "),
+            std::string::npos)
+      << ReadFile(dir.File("alone.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("alone.png")));
+}

@@ -32,7 +32,7 @@ desktop_env() {
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 sizes=(16 24 32 48 64 128 256)
-expected=(bin/tavlin bin/tavlin-tool share/applications/tavlin.desktop
+expected=(bin/tavlin bin/tavlin-tool lib/tavlin/tavlin-tool-qt.so share/applications/tavlin.desktop
   share/mime/packages/tavlin.xml share/metainfo/tavlin.metainfo.xml
   share/icons/hicolor/scalable/apps/tavlin.svg share/man/man1/tavlin-tool.1
   share/doc/tavlin/copyright)
@@ -48,7 +48,7 @@ done
 for size in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/tavlin.png")
 done
-# Nothing else either: no libraries, tests or benchmarks.
+# Nothing else either: no libraries but tavlin-tool's own module, no tests or benchmarks.
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | cut -c3- | sort) ||
   fail "the installed files differ from the list (< missing, > unexpected)"
 
@@ -96,6 +96,10 @@ tavlin_version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/
 [ "$tavlin_version" = "tavlin $version" ] || fail "tavlin --version says '$tavlin_version'"
 tool_version=$("$prefix/bin/tavlin-tool" --version) || fail "tavlin-tool --version"
 [ "$tool_version" = "tavlin-tool $version" ] || fail "tavlin-tool --version says '$tool_version'"
+# The installed tool finds its module, which paints, beside itself.
+"$prefix/bin/tavlin-tool" render "$board" "$tmp/board.png" --size 64x48 ||
+  fail "the installed tavlin-tool cannot render"
+[ -s "$tmp/board.png" ] || fail "the installed tavlin-tool rendered no picture"
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "skipped the checks that need: ${missing[*]}"

@@ -5,12 +5,10 @@
 #include "drawing/TavlinColors.h"
 #include "model/TRecordPool.h"
 #include "model/TTavlin.h"
-#include "platform/qt/TQtBandCanvases.h"
+#include "platform/TBandCanvases.h"
 #include "tools/PngWriter.h"
 #include "tools/TToolArguments.h"
 #include "tools/TToolBoard.h"
-
-#include <QImage>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,9 +17,11 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -142,52 +142,47 @@ std::optional<TRenderOptions> ParseArguments(const std::vector<std::string>& arg
   return o;
 }
 
-// The picture's pixels, in memory that asks for huge pages: a picture of a few megabytes would
-// otherwise cost a page fault for every 4 KiB of it, a good part of a small board's render.
-struct TPixelMemory {
-  void* Block;
-  size_t Bytes;
-  static void Free(void* memory) {
-    const auto* m = static_cast<TPixelMemory*>(memory);
-    FreeArrayBlock(m->Block, m->Bytes);
-    delete m;
+// The picture's pixels, 0xffRRGGBB, in memory that asks for huge pages: a picture of a few
+// megabytes would otherwise cost a page fault for every 4 KiB of it, a good part of a small
+// board's render. Data is nil when there is no memory for them.
+struct TPixels {
+  TPixels(int width, int height)
+      : Width(width), Height(height), BytesPerLine(size_t(width) * 4),
+        Bytes(BytesPerLine * size_t(height)) {
+    try {
+      Data = static_cast<uint32_t*>(AllocateArrayBlock(Bytes));
+    } catch (const std::bad_alloc&) {
+      Data = nullptr;
+    }
   }
+  ~TPixels() { FreeArrayBlock(Data, Bytes); }
+  TPixels(const TPixels&) = delete;
+  TPixels& operator=(const TPixels&) = delete;
+
+  uint32_t* Row(int y) const { return Data + size_t(y) * size_t(Width); }
+
+  const int Width, Height;
+  const size_t BytesPerLine, Bytes;
+  uint32_t* Data;
 };
 
-QImage NewPicture(int width, int height) {
-  const qsizetype bytesPerLine = qsizetype(width) * 4;
-  auto* memory = new TPixelMemory{nullptr, size_t(bytesPerLine) * size_t(height)};
-  try {
-    memory->Block = AllocateArrayBlock(memory->Bytes);
-  } catch (const std::bad_alloc&) {
-    delete memory;
-    return QImage(width, height, QImage::Format_RGB32); // Qt's own, null if that fails too
-  }
-  return QImage(static_cast<uchar*>(memory->Block), width, height, bytesPerLine,
-                QImage::Format_RGB32, &TPixelMemory::Free, memory);
-}
+constexpr uint32_t White = 0xffffffff;
 
-// A new picture, white, its rows first touched on every thread: the system clears each page
+// The picture made white, its rows first touched on every thread: the system clears each page
 // of fresh memory when first touched, a good part of a small board's render.
-QImage WhitePicture(int width, int height, TPaintThreads& threads) {
-  QImage image = NewPicture(width, height);
-  if (image.isNull())
-    return image;
+void MakeWhite(const TPixels& pixels, TPaintThreads& threads) {
   constexpr int RowsPerPart = 64;
-  const int parts = (height + RowsPerPart - 1) / RowsPerPart;
-  threads.ForEach(parts, [&image, height](int part) {
-    for (int y = part * RowsPerPart; y < std::min(height, (part + 1) * RowsPerPart); ++y) {
-      QRgb* const row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      std::fill_n(row, image.width(), qRgb(255, 255, 255));
-    }
+  const int parts = (pixels.Height + RowsPerPart - 1) / RowsPerPart;
+  threads.ForEach(parts, [&pixels](int part) {
+    for (int y = part * RowsPerPart; y < std::min(pixels.Height, (part + 1) * RowsPerPart); ++y)
+      std::fill_n(pixels.Row(y), pixels.Width, White);
   });
-  return image;
 }
 
 // As the work box paints itself: the red frame round the white area, then the full pass inside
 // the margin, in bands on every core. The one pixel outside the frame is the control's own
 // background, taken as white.
-QImage Paint(TTavlin& tavlin, const TRenderOptions& o, QImage image) {
+void Paint(TTavlin& tavlin, const TRenderOptions& o, TBandCanvases& bands) {
   TPohled pohled = DefaultPohled();
   pohled.BaseUnit = tavlin.GetBaseUnit();
   pohled.Zoom = o.Zoom;
@@ -200,36 +195,69 @@ QImage Paint(TTavlin& tavlin, const TRenderOptions& o, QImage image) {
   TCanvasWriter writer(&tavlin);
   writer.SetPaintsOnce(true);
   writer.SetViewport(pohled, Margin, Margin, o.Width - Margin, o.Height - Margin);
-  TQtBandCanvases bands(image, Qt::white);
   writer.DrawViewInBands(bands, pohled, [&o](TCanvas& canvas) {
     canvas.SetPenColor(TavlinColors::Red);
     canvas.SetBrushColor(TavlinColors::White);
     canvas.Rectangle(1, 1, o.Width - 1, o.Height - 1);
   });
-  return image;
+}
+
+// The maker of the picture's canvases, found (perhaps loading a library) on a thread of its
+// own, with the messages of a failure.
+struct TFoundMaker {
+  TBandCanvasesMaker Maker = nullptr;
+  std::string Messages;
+};
+
+TFoundMaker FindMaker(const TBandCanvasesSource& source) {
+  std::ostringstream messages;
+  TFoundMaker found;
+  found.Maker = source(messages);
+  found.Messages = messages.str();
+  return found;
+}
+
+std::unique_ptr<TPixels> WhitePicture(const TRenderOptions& o, TPaintThreads& threads) {
+  auto pixels = std::make_unique<TPixels>(o.Width, o.Height);
+  if (pixels->Data)
+    MakeWhite(*pixels, threads);
+  return pixels;
 }
 
 } // namespace
 
-int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunRenderWith(const TBandCanvasesSource& source, const std::vector<std::string>& args,
+                  std::ostream& out, std::ostream& err) {
   const std::optional<TRenderOptions> options = ParseArguments(args, err);
   if (!options)
     return 2;
-  // The threads start, and the system clears the picture's memory, while the board is read.
+  // While the board is read, the painting threads start and the maker of the picture's
+  // canvases is found; the picture's memory is made white while the maker is still awaited.
   TPaintThreads& threads = TPaintThreads::Shared();
   threads.StartAhead();
-  std::future<QImage> picture = std::async(
-      std::launch::async, [&] { return WhitePicture(options->Width, options->Height, threads); });
+  std::future<TFoundMaker> finding =
+      std::async(std::launch::async, [&] { return FindMaker(source); });
   const TToolBoard board(options->In, err);
-  QImage image = picture.get();
   TTavlin* const tavlin = board.Get();
+  const std::unique_ptr<TPixels> picture = tavlin ? WhitePicture(*options, threads) : nullptr;
+  const TFoundMaker found = finding.get();
   if (!tavlin)
     return 1;
-  image = Paint(*tavlin, *options, std::move(image));
+  if (!found.Maker) {
+    err << found.Messages;
+    return 1;
+  }
+  const TPixels& pixels = *picture;
+  if (!pixels.Data) {
+    err << "error: " << options->Out << ": the image could not be written: no memory for the "
+        << "picture\n";
+    return 1;
+  }
+  const std::unique_ptr<TBandCanvases> bands(
+      found.Maker(pixels.Data, pixels.Width, pixels.Height, pixels.BytesPerLine, White));
+  Paint(*tavlin, *options, *bands);
   const std::string failure =
-      image.isNull() ? std::string("no memory for the picture")
-                     : WritePng(options->Out, reinterpret_cast<const uint32_t*>(image.constBits()),
-                                image.width(), image.height(), size_t(image.bytesPerLine()));
+      WritePng(options->Out, pixels.Data, pixels.Width, pixels.Height, pixels.BytesPerLine);
   if (!failure.empty()) {
     err << "error: " << options->Out << ": the image could not be written: " << failure << "\n";
     return 1;

@@ -2,12 +2,11 @@
 // checks. A subcommand is one entry in the table below.
 #include "tools/ConvertCommand.h"
 #include "tools/DrcCommand.h"
-#include "tools/ExportCommand.h"
 #include "tools/GcodeCommand.h"
 #include "tools/GerberCommand.h"
 #include "tools/InfoCommand.h"
 #include "tools/PartCommand.h"
-#include "tools/RenderCommand.h"
+#include "tools/QtCommands.h"
 #include "tools/ToolDispatch.h"
 
 #include <csignal>
@@ -23,12 +22,12 @@ const TToolCommand Commands[] = {
     {"render", "render IN OUT.png [OPTIONS]",
      "paint the board as a view shows it, into a PNG; options --size WxH, --zoom Z, "
      "--center X,Y, --grid MODUL, --mode view|spoje|obrysy, --points no|one|all",
-     RunRender},
+     RunRenderInModule},
     {"export", "export IN OUT.pdf [OPTIONS]",
      "write the board as a true-scale drawing, PDF, SVG or PNG by the suffix of OUT; options "
      "--scale S, --mirror, --layers tracks,outlines, --holes yes|no, --colors print|view, "
      "--unit-um U, --fill-clearance MM, --compensate MM, --profile-group NAME",
-     RunExport},
+     RunExportInModule},
     {"gerber", "gerber IN OUTDIR [OPTIONS]",
      "write the fabrication files (Gerber X2 copper, legend, profile, Excellon drill, job "
      "file) into OUTDIR, all or nothing; options --unit-um U, --name BASE, --profile-group "
