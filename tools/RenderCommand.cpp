@@ -168,17 +168,6 @@ struct TPixels {
 
 constexpr uint32_t White = 0xffffffff;
 
-// The picture made white, its rows first touched on every thread: the system clears each page
-// of fresh memory when first touched, a good part of a small board's render.
-void MakeWhite(const TPixels& pixels, TPaintThreads& threads) {
-  constexpr int RowsPerPart = 64;
-  const int parts = (pixels.Height + RowsPerPart - 1) / RowsPerPart;
-  threads.ForEach(parts, [&pixels](int part) {
-    for (int y = part * RowsPerPart; y < std::min(pixels.Height, (part + 1) * RowsPerPart); ++y)
-      std::fill_n(pixels.Row(y), pixels.Width, White);
-  });
-}
-
 // As the work box paints itself: the red frame round the white area, then the full pass inside
 // the margin, in bands on every core. The one pixel outside the frame is the control's own
 // background, taken as white.
@@ -217,13 +206,6 @@ TFoundMaker FindMaker(const TBandCanvasesSource& source) {
   return found;
 }
 
-std::unique_ptr<TPixels> WhitePicture(const TRenderOptions& o, TPaintThreads& threads) {
-  auto pixels = std::make_unique<TPixels>(o.Width, o.Height);
-  if (pixels->Data)
-    MakeWhite(*pixels, threads);
-  return pixels;
-}
-
 } // namespace
 
 int RunRenderWith(const TBandCanvasesSource& source, const std::vector<std::string>& args,
@@ -232,14 +214,13 @@ int RunRenderWith(const TBandCanvasesSource& source, const std::vector<std::stri
   if (!options)
     return 2;
   // While the board is read, the painting threads start and the maker of the picture's
-  // canvases is found; the picture's memory is made white while the maker is still awaited.
-  TPaintThreads& threads = TPaintThreads::Shared();
-  threads.StartAhead();
+  // canvases is found. Each band makes its own rows white: the system clears the fresh memory
+  // on all threads at once.
+  TPaintThreads::Shared().StartAhead();
   std::future<TFoundMaker> finding =
       std::async(std::launch::async, [&] { return FindMaker(source); });
   const TToolBoard board(options->In, err);
   TTavlin* const tavlin = board.Get();
-  const std::unique_ptr<TPixels> picture = tavlin ? WhitePicture(*options, threads) : nullptr;
   const TFoundMaker found = finding.get();
   if (!tavlin)
     return 1;
@@ -247,7 +228,7 @@ int RunRenderWith(const TBandCanvasesSource& source, const std::vector<std::stri
     err << found.Messages;
     return 1;
   }
-  const TPixels& pixels = *picture;
+  const TPixels pixels(options->Width, options->Height);
   if (!pixels.Data) {
     err << "error: " << options->Out << ": the image could not be written: no memory for the "
         << "picture\n";
