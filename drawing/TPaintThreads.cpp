@@ -3,7 +3,7 @@
 #include "platform/UsableCores.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <system_error>
 #include <utility>
 
 TPaintThreads& TPaintThreads::Shared() {
@@ -31,8 +31,12 @@ void TPaintThreads::StartAhead() {
   if (FStarter.joinable() || int(FWorkers.size()) + 1 >= FThreads)
     return;
   FStarter = std::thread([this] {
-    while (int(FWorkers.size()) + 1 < FThreads)
-      FWorkers.emplace_back([this] { Serve(); });
+    try {
+      while (int(FWorkers.size()) + 1 < FThreads)
+        FWorkers.emplace_back([this] { Serve(); });
+    } catch (const std::system_error&) {
+      // No more threads now: ForEach paints with those there are, or tries again.
+    }
   });
 }
 
@@ -66,9 +70,6 @@ void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work
 }
 
 void TPaintThreads::Serve() {
-  // A thread's first allocation sets up its own heap, system calls that make every other
-  // thread's page faults wait: better before the thread's first picture than in it.
-  std::free(std::malloc(1));
   uint64_t seen = 0;
   for (;;) {
     {
