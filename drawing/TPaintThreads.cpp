@@ -30,14 +30,21 @@ void TPaintThreads::StartAhead() {
   std::lock_guard call(FCall);
   if (FStarter.joinable() || int(FWorkers.size()) + 1 >= FThreads)
     return;
-  FStarter = std::thread([this] {
-    try {
-      while (int(FWorkers.size()) + 1 < FThreads)
-        FWorkers.emplace_back([this] { Serve(); });
-    } catch (const std::system_error&) {
-      // No more threads now: ForEach paints with those there are, or tries again.
-    }
-  });
+  try {
+    FStarter = std::thread([this] { StartWorkers(FThreads); });
+  } catch (const std::system_error&) {
+    // No thread to start them now: ForEach starts what it needs, or paints alone.
+  }
+}
+
+// Where the system allows no more threads (a limit on processes), the parts are painted by
+// those there are: the calling thread takes every part that no other thread takes.
+void TPaintThreads::StartWorkers(int threads) {
+  try {
+    while (int(FWorkers.size()) + 1 < threads)
+      FWorkers.emplace_back([this] { Serve(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work) {
@@ -48,8 +55,7 @@ void TPaintThreads::ForEach(int parts, const std::function<void(int part)>& work
     FStarter.join();
   // A thread is started when a picture first has work for it: a short-lived process painting a
   // small board starts only a few.
-  while (int(FWorkers.size()) + 1 < std::min(parts, FThreads))
-    FWorkers.emplace_back([this] { Serve(); });
+  StartWorkers(std::min(parts, FThreads));
   {
     std::lock_guard lock(FLock);
     FWork = &work;

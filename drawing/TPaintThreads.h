@@ -41,6 +41,8 @@ public:
   void ForEach(int parts, const std::function<void(int part)>& work);
 
 private:
+  // Starts workers until there are `threads` with the caller's, or no more can start.
+  void StartWorkers(int threads);
   void Serve();
   void RunParts();
 

@@ -8,37 +8,59 @@
 
 #include <array>
 #include <ostream>
+#include <vector>
 
 namespace {
-// The module stays loaded for the rest of the process: its threads may still be waiting.
-void* LoadModule(std::ostream& err) {
-  static void* const module = dlopen(QtModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
+// The module, loaded once, or why it could not be.
+struct TLoaded {
+  void* Module = nullptr;
+  std::string Failure;
+};
+
+TLoaded Load() {
+  const std::vector<std::string> paths = QtModulePaths();
+  if (paths.empty())
+    return {nullptr, "the part of tavlin-tool that paints cannot be found: the program does not "
+                     "know its own folder (/proc/self/exe)"};
+  std::string failure;
+  for (const std::string& path : paths) {
+    if (void* const module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+      return {module, ""};
     const char* const why = dlerror();
-    err << "error: the part of tavlin-tool that paints (" << QtModulePath()
-        << ") cannot be loaded: " << (why ? why : "unknown reason") << "\n";
+    if (failure.empty())
+      failure = "the part of tavlin-tool that paints (" + path +
+                ") cannot be loaded: " + (why ? why : "unknown reason");
   }
-  return module;
+  return {nullptr, failure};
 }
 
+// The module stays loaded for the rest of the process: its threads may still be waiting.
 void* Function(const char* name, std::ostream& err) {
-  void* const module = LoadModule(err);
-  if (!module)
+  static const TLoaded loaded = Load();
+  if (!loaded.Module) {
+    err << "error: " << loaded.Failure << "\n";
     return nullptr;
-  void* const function = dlsym(module, name);
+  }
+  void* const function = dlsym(loaded.Module, name);
   if (!function)
-    err << "error: " << QtModulePath() << " has no " << name << "\n";
+    err << "error: the part of tavlin-tool that paints has no " << name << "\n";
   return function;
 }
 } // namespace
 
-std::string QtModulePath() {
+std::vector<std::string> QtModulePaths() {
   std::array<char, 4096> self{};
   const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
-  std::string folder = length > 0 ? std::string(self.data(), size_t(length)) : std::string();
-  const size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-  return folder + "/../lib/tavlin/tavlin-tool-qt.so";
+  const std::string program = length > 0 ? std::string(self.data(), size_t(length)) : "";
+  const size_t slash = program.rfind('/');
+  if (slash == std::string::npos)
+    return {}; // never a path that the working folder would complete
+  const std::string folder = program.substr(0, slash);
+  std::vector<std::string> paths = {folder + "/" TAVLIN_MODULE_FROM_PROGRAM "/tavlin-tool-qt.so"};
+  const std::string built = folder + "/../lib/tavlin/tavlin-tool-qt.so";
+  if (built != paths.front())
+    paths.push_back(built);
+  return paths;
 }
 
 // The module is loaded on the thread that prepares the picture, while the board is read.

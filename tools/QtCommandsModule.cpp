@@ -7,6 +7,7 @@
 #include "tools/ExportCommand.h"
 
 #include <exception>
+#include <new>
 #include <ostream>
 
 extern "C" {
@@ -27,6 +28,10 @@ __attribute__((visibility("default"))) TBandCanvases* TavlinNewBandCanvases(uint
                                                                             int width, int height,
                                                                             size_t bytesPerLine,
                                                                             uint32_t under) {
-  return new TQtPixelBands(firstRow, width, height, bytesPerLine, under);
+  try {
+    return new TQtPixelBands(firstRow, width, height, bytesPerLine, under);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 }

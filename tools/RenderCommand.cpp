@@ -23,6 +23,7 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -217,11 +218,15 @@ int RunRenderWith(const TBandCanvasesSource& source, const std::vector<std::stri
   // canvases is found. Each band makes its own rows white: the system clears the fresh memory
   // on all threads at once.
   TPaintThreads::Shared().StartAhead();
-  std::future<TFoundMaker> finding =
-      std::async(std::launch::async, [&] { return FindMaker(source); });
+  std::future<TFoundMaker> finding;
+  try {
+    finding = std::async(std::launch::async, [&] { return FindMaker(source); });
+  } catch (const std::system_error&) {
+    // No thread for it (a limit on processes): it is found after the reading.
+  }
   const TToolBoard board(options->In, err);
   TTavlin* const tavlin = board.Get();
-  const TFoundMaker found = finding.get();
+  const TFoundMaker found = finding.valid() ? finding.get() : FindMaker(source);
   if (!tavlin)
     return 1;
   if (!found.Maker) {
@@ -236,6 +241,11 @@ int RunRenderWith(const TBandCanvasesSource& source, const std::vector<std::stri
   }
   const std::unique_ptr<TBandCanvases> bands(
       found.Maker(pixels.Data, pixels.Width, pixels.Height, pixels.BytesPerLine, White));
+  if (!bands) {
+    err << "error: " << options->Out << ": the image could not be written: no memory for the "
+        << "painting\n";
+    return 1;
+  }
   Paint(*tavlin, *options, *bands);
   const std::string failure =
       WritePng(options->Out, pixels.Data, pixels.Width, pixels.Height, pixels.BytesPerLine);

@@ -19,7 +19,7 @@ class TBandCanvases;
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The bands a picture is painted in, over pixels 0xffRRGGBB in rows bytesPerLine apart, each
-// band first filled with the colour under; the caller deletes them.
+// band first filled with the colour under; the caller deletes them. Nil without the memory.
 using TBandCanvasesMaker = TBandCanvases* (*)(uint32_t* firstRow, int width, int height,
                                               size_t bytesPerLine, uint32_t under);
 // Finds the maker, loading what it needs; nullptr, with the reason on err, when it cannot. It

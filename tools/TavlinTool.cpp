@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 namespace {
@@ -60,9 +61,14 @@ const TToolCommand Commands[] = {
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN); // a file size limit fails the write, not the process
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = RunTavlinTool(Commands, args, std::cout, std::cerr);
-#if defined(__SANITIZE_ADDRESS__)
-  return status; // the leak check runs at the normal end
+  int status = 1;
+  try {
+    status = RunTavlinTool(Commands, args, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n"; // no memory, no thread: said, not aborted
+  }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return status; // the sanitizers' last checks run at the normal end
 #else
   // Every file is written and closed by now. What a normal end adds (the statics' destructors,
   // waking the painting threads to end them) costs about a millisecond, as much as a small
