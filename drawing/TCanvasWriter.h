@@ -134,6 +134,10 @@ private:
   // The layers of the full pass on rows top..bottom-1, drawing the records that lie within
   // `reach` pixels of them (see TCanvasWriterBands.cpp).
   void DrawBand(TCanvas& canvas, const TPohled& pohled, int32_t top, int32_t bottom, int32_t reach);
+  // The full pass in bands on the threads; false, with nothing noted, when the picture is left
+  // to one thread.
+  bool DrawBands(TBandCanvases& canvases, TPohled& pohled,
+                 const std::function<void(TCanvas&)>& background, TPaintThreads& threads);
   // The part of the board whose records can draw on the pixels, with reach pixels more.
   TBoardBox PixelsBox(const TPohled& pohled, const TPixelBox& pixels, int32_t reach) const;
   void DrawOneSpoj(const TPixelMap& map, const TPohled& pohled, const TSpoj* spoj);

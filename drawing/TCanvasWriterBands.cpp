@@ -41,34 +41,33 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
                                     const std::function<void(TCanvas&)>& background,
                                     TPaintThreads& threads) {
   const int32_t height = canvases.Height();
-  const auto onOneThread = [&] {
-    canvases.PaintBand(0, height, [&](TCanvas& canvas) {
-      background(canvas);
-      const TCanvasPass pass(*this, canvas);
-      DrawView(&canvas, pohled);
-    });
-  };
+  // A view of a few records is not worth the threads.
+  if (Document && height >= 2 * MinBandRows && DrawBands(canvases, pohled, background, threads))
+    return;
+  canvases.PaintBand(0, height, [&](TCanvas& canvas) {
+    background(canvas);
+    const TCanvasPass pass(*this, canvas);
+    DrawView(&canvas, pohled);
+  });
+}
+
+bool TCanvasWriter::DrawBands(TBandCanvases& canvases, TPohled& pohled,
+                              const std::function<void(TCanvas&)>& background,
+                              TPaintThreads& threads) {
   // The searches of the bands run at once, so they must find the index built (or, for a
-  // picture painted once, the lists it shows mostly left to walks). A view of a few records is
-  // not worth the threads.
-  if (!Document || height < 2 * MinBandRows)
-    return onOneThread();
+  // picture painted once, the lists it shows mostly left to walks).
   TTavlinIndex& index = Document->GetIndex();
   const TBoardBox view = ViewBox(pohled);
-  struct TWalksEnd {
+  struct TSharedSearches {
     TTavlinIndex& Index;
-    ~TWalksEnd() { Index.EndSharedSearches(); }
-  } walksEnd{index};
-  if (!(FPaintsOnce ? index.ReadyForSharedWalks(view) : index.ReadyForSharedSearches())) {
-    index.EndSharedSearches();
-    return onOneThread();
-  }
-  const int64_t records = index.EstimateBodySpoje(view);
-  const int bands = std::min(height / MinBandRows, threads.CountFor(records));
-  if (bands < 2) {
-    index.EndSharedSearches();
-    return onOneThread();
-  }
+    ~TSharedSearches() { Index.EndSharedSearches(); }
+  } shared{index};
+  if (!(FPaintsOnce ? index.ReadyForSharedWalks(view) : index.ReadyForSharedSearches()))
+    return false;
+  const int32_t height = canvases.Height();
+  const int bands = std::min(height / MinBandRows, threads.CountFor(index.EstimateBodySpoje(view)));
+  if (bands < 2)
+    return false;
 
   struct TBandResult {
     int64_t Reach = 0;
@@ -103,10 +102,9 @@ void TCanvasWriter::DrawViewInBands(TBandCanvases& canvases, TPohled& pohled,
     std::tie(reach, carried) = paint(int32_t(std::min<int64_t>(first, INT32_MAX / 4)));
     reach = std::max(reach, first);
   }
-  if (carried) {
-    index.EndSharedSearches();
-    return onOneThread();
-  }
+  if (carried)
+    return false;
   FReach = reach;
   NoteWholePass(pohled);
+  return true;
 }

@@ -11,6 +11,25 @@
 #include <vector>
 
 namespace {
+// Where the module is looked for, in turn: tavlin-tool-qt.so in lib/tavlin of the install,
+// reached from the folder of the program, and lib/tavlin beside the program's folder, as the
+// build folder has it (the same place for the usual bindir); never a folder of the environment
+// or the working folder. None when the program's folder is not known.
+std::vector<std::string> QtModulePaths() {
+  std::array<char, 4096> self{};
+  const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  const std::string program = length > 0 ? std::string(self.data(), size_t(length)) : "";
+  const size_t slash = program.rfind('/');
+  if (slash == std::string::npos)
+    return {}; // never a path that the working folder would complete
+  const std::string folder = program.substr(0, slash);
+  std::vector<std::string> paths = {folder + "/" TAVLIN_MODULE_FROM_PROGRAM "/tavlin-tool-qt.so"};
+  const std::string built = folder + "/../lib/tavlin/tavlin-tool-qt.so";
+  if (built != paths.front())
+    paths.push_back(built);
+  return paths;
+}
+
 // The module, loaded once, or why it could not be.
 struct TLoaded {
   void* Module = nullptr;
@@ -47,21 +66,6 @@ void* Function(const char* name, std::ostream& err) {
   return function;
 }
 } // namespace
-
-std::vector<std::string> QtModulePaths() {
-  std::array<char, 4096> self{};
-  const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
-  const std::string program = length > 0 ? std::string(self.data(), size_t(length)) : "";
-  const size_t slash = program.rfind('/');
-  if (slash == std::string::npos)
-    return {}; // never a path that the working folder would complete
-  const std::string folder = program.substr(0, slash);
-  std::vector<std::string> paths = {folder + "/" TAVLIN_MODULE_FROM_PROGRAM "/tavlin-tool-qt.so"};
-  const std::string built = folder + "/../lib/tavlin/tavlin-tool-qt.so";
-  if (built != paths.front())
-    paths.push_back(built);
-  return paths;
-}
 
 // The module is loaded on the thread that prepares the picture, while the board is read.
 int RunRenderInModule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

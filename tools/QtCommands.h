@@ -11,9 +11,3 @@
 // the reason on err.
 int RunRenderInModule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExportInModule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// Where the module is looked for, in turn: tavlin-tool-qt.so in lib/tavlin of the install,
-// reached from the folder of the program, and lib/tavlin beside the program's folder, as the
-// build folder has it (the same place for the usual bindir); never a folder of the environment
-// or the working folder. None when the program's folder is not known.
-std::vector<std::string> QtModulePaths();

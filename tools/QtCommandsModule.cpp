@@ -7,7 +7,6 @@
 #include "tools/ExportCommand.h"
 
 #include <exception>
-#include <new>
 #include <ostream>
 
 extern "C" {
@@ -28,10 +27,6 @@ __attribute__((visibility("default"))) TBandCanvases* TavlinNewBandCanvases(uint
                                                                             int width, int height,
                                                                             size_t bytesPerLine,
                                                                             uint32_t under) {
-  try {
-    return new TQtPixelBands(firstRow, width, height, bytesPerLine, under);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return TQtPixelBands::New(firstRow, width, height, bytesPerLine, under);
 }
 }

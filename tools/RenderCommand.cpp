@@ -10,7 +10,6 @@
 #include "tools/TToolArguments.h"
 #include "tools/TToolBoard.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -159,8 +158,6 @@ struct TPixels {
   ~TPixels() { FreeArrayBlock(Data, Bytes); }
   TPixels(const TPixels&) = delete;
   TPixels& operator=(const TPixels&) = delete;
-
-  uint32_t* Row(int y) const { return Data + size_t(y) * size_t(Width); }
 
   const int Width, Height;
   const size_t BytesPerLine, Bytes;
